@@ -1,0 +1,33 @@
+# The two commands that do everything on a fresh machine: `make run` and `make test`.
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps configure bench screens clean
+
+run: deps build
+	./$(BUILD)/blinkshot
+
+test: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target blinkshot
+
+deps:
+	scripts/install-deps
+
+configure:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+bench: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+	scripts/run-benchmarks $(BUILD)
+
+screens: configure
+	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens
+	./$(BUILD)/blinkshot-screens $(BUILD)/screens
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,72 @@
+// The application object: title, forms, the message loop, the timer queue and the one place
+// where errors raised in handlers are caught and shown.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "platform/TComponent.h"
+#include "platform/TTimerQueue.h"
+
+class THost;
+class TForm;
+
+class TApplication : public TComponent {
+public:
+  explicit TApplication(THost& host);
+  ~TApplication() override;
+
+  // Names the taskbar button and captions the error message boxes.
+  std::string Title;
+
+  void Initialize() {}
+  // Creates a form owned by the application, then runs its creation handler. The first form
+  // created is the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    T& form = CreateComponent<T>();
+    reference = &form;
+    if (FMainForm == nullptr) FMainForm = &form;
+    form.AfterConstruction();
+  }
+  // Shows the main form and dispatches events until it closes.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  TForm* MainForm() const { return FMainForm; }
+  // The form shown modally, if any: the others take no input meanwhile.
+  TForm* ModalForm() const { return FModalForm; }
+  void SetModalForm(TForm* form) { FModalForm = form; }
+  // The running program file's full path.
+  std::string ExeName() const;
+
+  THost& Host() const { return FHost; }
+  TTimerQueue& Timers() { return FTimers; }
+  // Arms the host's wake-up for the earliest due timer.
+  void RescheduleTimers();
+  // The host's wake-up: runs the ticks that are due.
+  void FireTimers();
+
+  // Runs one event handler. An error it raises ends it there; the message is shown in an error
+  // box captioned with the title, and the program carries on.
+  template <class F>
+  void Dispatch(F&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      ShowException(error);
+    }
+  }
+  void ShowException(const std::exception& error);
+
+private:
+  THost& FHost;
+  TTimerQueue FTimers;
+  TForm* FMainForm = nullptr;
+  TForm* FModalForm = nullptr;
+  bool FTerminated = false;
+};
+
+// The one application of the process, as the units reach it.
+extern TApplication* Application;

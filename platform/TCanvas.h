@@ -1,0 +1,84 @@
+// The drawing surface: exact integer lines, rectangles, fills and pixel access over a 32-bit
+// buffer, with text measured and drawn through the host's font engine.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/TBitmap.h"
+#include "platform/TFont.h"
+#include "platform/TTypes.h"
+
+enum TPenStyle { psSolid, psClear };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  TPenStyle Style = psSolid;  // the width is always one pixel
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+// DrawText flags, with their usual values.
+constexpr unsigned DT_LEFT = 0x0;
+constexpr unsigned DT_TOP = 0x0;
+constexpr unsigned DT_CENTER = 0x1;
+constexpr unsigned DT_RIGHT = 0x2;
+constexpr unsigned DT_VCENTER = 0x4;
+constexpr unsigned DT_BOTTOM = 0x8;
+constexpr unsigned DT_WORDBREAK = 0x10;
+constexpr unsigned DT_SINGLELINE = 0x20;
+constexpr unsigned DT_NOCLIP = 0x100;
+constexpr unsigned DT_EXTERNALLEADING = 0x200;
+constexpr unsigned DT_CALCRECT = 0x400;
+constexpr unsigned DT_NOPREFIX = 0x800;
+
+class TCanvas {
+public:
+  // Draws on the whole of target.
+  explicit TCanvas(TBitmap& target);
+  // Draws with (0, 0) at origin of target and clipped to clip; both in target pixels.
+  TCanvas(TBitmap& target, TPoint origin, TRect clip);
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  // Lines: the end pixel is never painted.
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  TPoint PenPos() const { return PenPosition; }
+  void Polyline(std::span<const TPoint> points);  // leaves the pen position alone
+
+  // Shapes: outlines in the pen, insides in the brush, both skipped when clear.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+  void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
+  void FillRect(const TRect& rect);  // brush only, no outline
+
+  // Text: one line with its top left at (x, y); moves the pen to (x + width, y).
+  void TextOut(int x, int y, std::string_view text);
+  int TextWidth(std::string_view text) const;
+  int TextHeight(std::string_view text) const;
+  TSize TextExtent(std::string_view text) const;
+  // Formatted text; returns the height of the text block. With DT_CALCRECT it only measures,
+  // setting rect's right and bottom edges.
+  int DrawText(std::string_view text, TRect& rect, unsigned flags);
+
+  // 0x00BBGGRR; reading outside the drawable area gives 0xFFFFFFFF, writing there does nothing.
+  TColor GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+  // Lets later drawing reach the whole target, not just the control or item being painted.
+  void RemoveClipRegion();
+  TRect ClipRect() const;  // in this canvas's coordinates
+
+private:
+  TBitmap& Target;
+  TPoint Origin;
+  TRect Clip;  // target pixels
+  TPoint PenPosition;
+};

@@ -1,0 +1,82 @@
+#include "platform/TControl.h"
+
+#include "platform/TCanvas.h"
+#include "platform/TForm.h"
+
+TControl::TControl(TComponent* owner) : TComponent(owner), FParent(dynamic_cast<TForm*>(owner)) {
+  if (FParent != nullptr) {
+    FFont = FParent->Font();
+    FParent->InsertControl(*this);
+  }
+}
+
+TControl::~TControl() {
+  if (FParent != nullptr) FParent->RemoveControl(*this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  const TRect before = BoundsRect();
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  if (FParent != nullptr && FVisible && !(before == BoundsRect())) {
+    FParent->InvalidateArea(before);
+    FParent->InvalidateArea(BoundsRect());
+  }
+}
+
+void TControl::SetVisible(bool value) {
+  if (FVisible == value) return;
+  FVisible = value;
+  if (FParent != nullptr) FParent->InvalidateArea(BoundsRect());
+}
+
+void TControl::SetEnabled(bool value) {
+  if (FEnabled == value) return;
+  FEnabled = value;
+  Invalidate();
+}
+
+void TControl::SetFont(const TFont& value) {
+  FParentFont = false;
+  FFont = value;
+  FontChanged();
+  Invalidate();
+}
+
+void TControl::SetParentFont(bool value) {
+  FParentFont = value;
+  if (value && FParent != nullptr) ParentFontChanged(FParent->Font());
+}
+
+void TControl::ParentFontChanged(const TFont& font) {
+  if (!FParentFont) return;
+  FFont = font;
+  FontChanged();
+  Invalidate();
+}
+
+TColor TControl::ParentColor() const { return FParent != nullptr ? FParent->Color() : clBtnFace; }
+
+void TControl::Repaint() {
+  if (FParent != nullptr && FVisible) FParent->RepaintArea(BoundsRect());
+}
+
+void TControl::Invalidate() {
+  if (FParent != nullptr && FVisible) FParent->InvalidateArea(BoundsRect());
+}
+
+void TControl::PaintTo(TCanvas&) {}
+
+void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}
+void TControl::MouseMove(TShiftState, int, int) {}
+void TControl::MouseUp(TMouseButton, TShiftState, int, int) {}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}

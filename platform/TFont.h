@@ -1,0 +1,17 @@
+// A font as the controls ask for it: a face name, an em height in pixels at 96 dpi, style and colour.
+#pragma once
+
+#include <string>
+
+#include "platform/TTypes.h"
+
+struct TFont {
+  std::string Name = "Tahoma";
+  int Height = 11;  // em height in pixels, without internal leading
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  TColor Color = clWindowText;
+
+  friend bool operator==(const TFont&, const TFont&) = default;
+};

@@ -1,0 +1,250 @@
+#include "platform/TForm.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/TApplication.h"
+#include "platform/TCanvas.h"
+#include "platform/TControl.h"
+#include "platform/THost.h"
+
+TForm::TForm(TComponent* owner) : TComponent(owner), FPeer(Application->Host().CreateWindowPeer(*this)) {}
+
+TForm::~TForm() {
+  if (Application->ModalForm() == this) Application->SetModalForm(ModalPrevious);
+  DestroyComponents();
+}
+
+void TForm::AfterConstruction() {
+  Application->Dispatch([this] { DoCreate(); });
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+// ---- Design settings ----
+
+void TForm::SetCaption(const std::string& value) {
+  FCaption = value;
+  FPeer->SetCaption(value);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  BackBuffer = TBitmap(width, height, ColorToPixel(0));
+  FPeer->UpdateFrame();
+  Invalidate();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+  FBorderStyle = value;
+  FPeer->UpdateFrame();
+}
+
+void TForm::SetBorderIcons(const TBorderIcons& value) {
+  FBorderIcons = value;
+  FPeer->UpdateFrame();
+}
+
+void TForm::SetStayOnTop(bool value) {
+  FStayOnTop = value;
+  FPeer->UpdateFrame();
+}
+
+void TForm::SetIcon(const std::string& name) { FPeer->SetIcon(name); }
+
+void TForm::SetColor(TColor value) {
+  if (FColor == value) return;
+  FColor = value;
+  Invalidate();
+}
+
+void TForm::SetFont(const TFont& value) {
+  FFont = value;
+  for (TControl* control : FControls) control->ParentFontChanged(value);
+  Invalidate();
+}
+
+TCanvas& TForm::Canvas() const {
+  assert(PaintCanvas != nullptr && "a form's canvas exists only while it paints");
+  return *PaintCanvas;
+}
+
+// ---- Showing and closing ----
+
+void TForm::Show() {
+  if (!FVisible) DoShow();
+  FVisible = true;
+  FPeer->SetVisible(true);
+  FPeer->BringToFront();
+}
+
+void TForm::Hide() {
+  FVisible = false;
+  FPeer->SetVisible(false);
+  if (Application->ModalForm() == this) {
+    Application->SetModalForm(ModalPrevious);
+    ModalPrevious = nullptr;
+    Application->Host().EndModalLoop(*this);
+  }
+}
+
+void TForm::ShowModal() {
+  ModalPrevious = Application->ModalForm();
+  Application->SetModalForm(this);
+  Show();
+  Application->Host().RunModalLoop(*this);
+}
+
+void TForm::Close() {
+  Hide();
+  if (this == Application->MainForm()) Application->Terminate();
+}
+
+void TForm::Minimize() { FPeer->Minimize(); }
+
+void TForm::Restore() { FPeer->Restore(); }
+
+TWindowState TForm::WindowState() const { return FPeer->IsMinimized() ? wsMinimized : wsNormal; }
+
+void TForm::BringToFront() { FPeer->BringToFront(); }
+
+void TForm::SetShowInTaskbar(bool value) {
+  FShowInTaskbar = value;
+  FPeer->SetTaskbarButton(value);
+}
+
+// ---- Painting ----
+
+void TForm::Repaint() { RepaintArea({0, 0, ClientWidth(), ClientHeight()}); }
+
+void TForm::RepaintArea(const TRect& area) {
+  if (FVisible) FPeer->RepaintNow(area);
+}
+
+void TForm::Invalidate() { InvalidateArea({0, 0, ClientWidth(), ClientHeight()}); }
+
+void TForm::InvalidateArea(const TRect& area) {
+  if (FVisible) FPeer->Invalidate(area);
+}
+
+TPoint TForm::ClientOrigin() const { return FPeer->ClientOrigin(); }
+
+void TForm::Render(const TRect& area) {
+  const TRect clip = area.Intersect({0, 0, ClientWidth(), ClientHeight()});
+  if (clip.IsEmpty()) return;
+  // The form's paint and each control's are handlers of their own: one that fails is reported
+  // and the others still paint.
+  Application->Dispatch([&] { PaintForm(clip); });
+  for (std::size_t i = 0; i < FControls.size(); ++i) {
+    TControl& control = *FControls[i];
+    if (control.Visible()) Application->Dispatch([&] { PaintControl(control, clip); });
+  }
+}
+
+void TForm::PaintForm(const TRect& area) {
+  TCanvas canvas(BackBuffer, {0, 0}, area);
+  canvas.Brush.Color = FColor;
+  canvas.FillRect(area);
+  canvas.Font = FFont;
+  PaintCanvas = &canvas;
+  struct TReset {
+    TCanvas*& Pointer;
+    ~TReset() { Pointer = nullptr; }
+  } reset{PaintCanvas};
+  if (OnPaint) OnPaint(this);
+}
+
+void TForm::PaintControl(TControl& control, const TRect& area) {
+  const TRect clip = area.Intersect(control.BoundsRect());
+  if (clip.IsEmpty()) return;
+  TCanvas canvas(BackBuffer, {control.Left(), control.Top()}, clip);
+  canvas.Font = control.Font();
+  canvas.Brush.Color = control.ParentColor();
+  control.PaintTo(canvas);
+}
+
+// ---- Input ----
+
+bool TForm::AcceptsInput() const { return Application->ModalForm() == nullptr || Application->ModalForm() == this; }
+
+TControl* TForm::ControlAt(TPoint point) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* control = *it;
+    if (control->Visible() && control->Enabled() && control->BoundsRect().Contains(point)) return control;
+  }
+  return nullptr;
+}
+
+void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {
+  if (!AcceptsInput()) return;
+  Application->Dispatch([&] {
+    TControl* target = ControlAt({x, y});
+    if (target == nullptr) return;
+    if (button == mbLeft) {
+      CaptureControl = target;
+      ClickPending = !doubleClick;
+    }
+    // The second press of a double click reports the double click and never becomes a click.
+    if (doubleClick) target->DblClick();
+    target->MouseDown(button, doubleClick ? shift | ssDouble : shift, x - target->Left(), y - target->Top());
+  });
+}
+
+void TForm::HandleMouseMove(TShiftState shift, int x, int y) {
+  if (!AcceptsInput() && CaptureControl == nullptr) return;
+  Application->Dispatch([&] {
+    TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
+    if (target != nullptr) target->MouseMove(shift, x - target->Left(), y - target->Top());
+  });
+}
+
+void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!AcceptsInput() && CaptureControl == nullptr) return;
+  Application->Dispatch([&] {
+    TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
+    const bool click = button == mbLeft && ClickPending;
+    if (button == mbLeft) {
+      CaptureControl = nullptr;
+      ClickPending = false;
+    }
+    if (target == nullptr) return;
+    const int localX = x - target->Left();
+    const int localY = y - target->Top();
+    // A control hidden or disabled while the button was held takes no click: what it stood
+    // for may be over (the game's block vanishes when time is up).
+    if (click && target->Visible() && target->Enabled() && target->ClientRect().Contains({localX, localY}))
+      target->Click();
+    target->MouseUp(button, shift, localX, localY);
+  });
+}
+
+void TForm::HandleCloseRequest() {
+  if (!AcceptsInput()) return;
+  Application->Dispatch([this] { Close(); });
+}
+
+std::string TForm::HintAt(TPoint point) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    const TControl* control = *it;
+    if (control->Visible() && control->BoundsRect().Contains(point))
+      return control->ShowHint ? control->Hint : std::string();
+  }
+  return {};
+}
+
+// ---- Controls ----
+
+void TForm::InsertControl(TControl& control) { FControls.push_back(&control); }
+
+void TForm::RemoveControl(TControl& control) {
+  std::erase(FControls, &control);
+  if (CaptureControl == &control) {
+    CaptureControl = nullptr;
+    ClickPending = false;
+  }
+}

@@ -1,0 +1,138 @@
+// A top-level window: caption, client area, its windowless controls in stacking order, and one
+// back buffer that every paint renders into and the host presents in one piece.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/TBitmap.h"
+#include "platform/TComponent.h"
+#include "platform/TFont.h"
+#include "platform/TTypes.h"
+
+class TCanvas;
+class TControl;
+class TWindowPeer;
+
+enum TFormBorderStyle { bsSizeable, bsSingle };
+enum TFormPosition { poDesigned, poScreenCenter };
+enum TWindowState { wsNormal, wsMinimized };
+
+struct TBorderIcons {
+  bool SystemMenu = true;
+  bool Minimize = true;
+  bool Maximize = true;
+  friend bool operator==(const TBorderIcons&, const TBorderIcons&) = default;
+};
+
+class TForm : public TComponent {
+public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  // Runs once the constructor has built every component: the creation handler.
+  void AfterConstruction();
+
+  // Design settings.
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value);
+  int ClientWidth() const { return BackBuffer.Width; }
+  int ClientHeight() const { return BackBuffer.Height; }
+  void SetClientSize(int width, int height);
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle value);
+  const TBorderIcons& BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(const TBorderIcons& value);
+  TFormPosition Position = poDesigned;
+  bool StayOnTop() const { return FStayOnTop; }
+  void SetStayOnTop(bool value);
+  // The program icon, from the compiled-in pictures NAME-16.png up to NAME-48.png.
+  void SetIcon(const std::string& name);
+
+  // Setting the colour repaints only when it changes.
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  // Controls that follow the form's font take every change.
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& value);
+  // Every paint goes through the back buffer; the flag is kept for the form's design only.
+  bool DoubleBuffered = false;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnPaint;
+
+  // The surface of the paint in progress; only valid inside OnPaint.
+  TCanvas& Canvas() const;
+
+  // Showing and closing.
+  bool Visible() const { return FVisible; }
+  void Show();
+  void Hide();
+  void SetVisible(bool value) { value ? Show() : Hide(); }
+  // Returns when the form closes; meanwhile the other forms take no input.
+  void ShowModal();
+  // The main form ends the program; any other form is hidden and can be shown again.
+  void Close();
+  void Minimize();
+  void Restore();
+  TWindowState WindowState() const;
+  void BringToFront();
+  bool ShowInTaskbar() const { return FShowInTaskbar; }
+  void SetShowInTaskbar(bool value);
+
+  // Repaint renders now and presents before returning; Invalidate asks for a later paint.
+  void Repaint();
+  void RepaintArea(const TRect& area);
+  void Invalidate();
+  void InvalidateArea(const TRect& area);
+
+  // The controls on the form, bottom of the stack first.
+  const std::vector<TControl*>& Controls() const { return FControls; }
+  // Screen position of the client area's top left corner.
+  TPoint ClientOrigin() const;
+
+  // ---- For the hosts ----
+  TWindowPeer& Peer() const { return *FPeer; }
+  const TBitmap& Buffer() const { return BackBuffer; }
+  // Renders area (client pixels) into the back buffer: background, OnPaint, visible controls.
+  void Render(const TRect& area);
+  void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick);
+  void HandleMouseMove(TShiftState shift, int x, int y);
+  void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The title bar's close box or the system menu's close.
+  void HandleCloseRequest();
+  // The tooltip text at a client point, empty for none.
+  std::string HintAt(TPoint point) const;
+
+  // ---- For the controls ----
+  void InsertControl(TControl& control);
+  void RemoveControl(TControl& control);
+
+protected:
+  virtual void DoCreate();
+  virtual void DoShow();
+
+private:
+  bool AcceptsInput() const;
+  TControl* ControlAt(TPoint point) const;
+  void PaintForm(const TRect& area);
+  void PaintControl(TControl& control, const TRect& area);
+
+  std::unique_ptr<TWindowPeer> FPeer;
+  TBitmap BackBuffer;
+  std::string FCaption;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons;
+  bool FStayOnTop = false;
+  TColor FColor = clBtnFace;
+  TFont FFont;
+  bool FVisible = false;
+  bool FShowInTaskbar = true;
+  std::vector<TControl*> FControls;
+  TControl* CaptureControl = nullptr;  // holds the left press until its release
+  bool ClickPending = false;           // a left press that may still become a click
+  TForm* ModalPrevious = nullptr;      // the modal form this one's showing interrupted
+  TCanvas* PaintCanvas = nullptr;
+};

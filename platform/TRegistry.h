@@ -1,0 +1,45 @@
+// The per-user registry store: keys and typed values kept in one SQLite file,
+// ${XDG_DATA_HOME:-$HOME/.local/share}/blinkshot/registry.db.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+class TRegistry {
+public:
+  // The current user's store.
+  TRegistry();
+  // The store in that file; for tests and tools.
+  explicit TRegistry(std::string databasePath);
+  ~TRegistry();
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  // Opens key (a path under the current user's root, joined by backslashes), creating it and
+  // every missing key above it when canCreate is set. False when it cannot be opened.
+  bool OpenKey(const std::string& key, bool canCreate);
+  void CloseKey();
+
+  // Writes replace any value of the same name; names ignore case. The default value is "".
+  // A failed write throws "Failed to set data for '<name>'".
+  void WriteString(const std::string& name, const std::string& value);
+  void WriteInteger(const std::string& name, std::int32_t value);
+  // Throws "Failed to get data for '<name>'" for data longer than 4 bytes and "Invalid data
+  // type for '<name>'" for a value that is not a 32-bit integer.
+  std::int32_t ReadInteger(const std::string& name);
+  // The names of the open key's values; none when no key is open.
+  std::vector<std::string> GetValueNames();
+
+  // The store file of the current user.
+  static std::string DefaultPath();
+
+private:
+  void WriteValue(const std::string& name, int type, const std::string& data);
+
+  std::string DatabasePath;
+  sqlite3* Database = nullptr;
+  std::int64_t KeyId = -1;
+};

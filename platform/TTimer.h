@@ -1,0 +1,34 @@
+// Timers: ticks are events on the user-interface thread, delivered by the platform's queue.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/TComponent.h"
+
+// A shorter interval is raised to this: a 1 ms poll would wake the process a thousand times a
+// second for each timer, and 10 ms is what desktops deliver anyway.
+constexpr unsigned MinimumTimerPeriod = 10;  // ms
+
+class TTimer : public TComponent {
+public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+
+  // Enabling a running timer changes nothing: its ticks keep their rhythm.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value);
+  unsigned Interval() const { return FInterval; }  // ms
+  void SetInterval(unsigned value);
+  unsigned Period() const { return FInterval < MinimumTimerPeriod ? MinimumTimerPeriod : FInterval; }
+
+  TNotifyEvent OnTimer;
+
+private:
+  friend class TTimerQueue;
+  void UpdateRunning();
+
+  bool FEnabled = true;
+  unsigned FInterval = 1000;
+  bool Running = false;
+  std::int64_t DueTime = 0;  // ms on the host clock
+};

@@ -1,0 +1,33 @@
+// The real desktop: Qt windows showing each form's back buffer, Qt's event loop, message boxes.
+#pragma once
+
+#include <memory>
+
+#include "platform/THost.h"
+
+class TQtHost : public THost {
+public:
+  TQtHost(int& argc, char** argv);
+  ~TQtHost() override;
+
+  std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override;
+  void RunModalLoop(TForm& form) override;
+  void EndModalLoop(TForm& form) override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  std::int64_t NowMs() override;
+  void ScheduleWakeup(std::int64_t dueMs) override;
+  std::int64_t TimerSlackMs() const override;
+  TPoint PointerScreenPos() override;
+  TDateTime LocalDateTime() override;
+  std::uint64_t HighResCounter() override;
+  std::string ExecutablePath() override;
+
+  // Where the pointer is, as the windows see it move; nowhere near any form once it leaves.
+  void SetPointer(TPoint screen);
+
+private:
+  struct TState;
+  std::unique_ptr<TState> State;
+};

@@ -1,0 +1,205 @@
+#include "platform/test/TTestHost.h"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "platform/FontSetup.h"
+#include "platform/TApplication.h"
+#include "platform/TControl.h"
+#include "platform/TForm.h"
+
+namespace {
+
+// The desktop the test host pretends to have, for centring windows and placing the pointer.
+constexpr int ScreenWidth = 1920;
+constexpr int ScreenHeight = 1080;
+constexpr std::int64_t DoubleClickTime = 500;  // ms
+constexpr int DoubleClickReach = 2;            // pixels either way
+
+TShiftState ButtonShift(TMouseButton button) {
+  switch (button) {
+    case mbRight: return ssRight;
+    case mbMiddle: return ssMiddle;
+    case mbLeft: break;
+  }
+  return ssLeft;
+}
+
+}  // namespace
+
+class TTestHost::TTestWindow : public TWindowPeer {
+public:
+  TTestWindow(TTestHost& host, TForm& form) : Host(host), Form(form) { Host.Windows[&form] = this; }
+  ~TTestWindow() override { Host.Windows.erase(&Form); }
+
+  void SetCaption(const std::string& caption) override { Caption = caption; }
+  void UpdateFrame() override {
+    if (Screen.Width != Form.ClientWidth() || Screen.Height != Form.ClientHeight())
+      Screen = TBitmap(Form.ClientWidth(), Form.ClientHeight());
+  }
+  void SetIcon(const std::string& name) override { Icon = name; }
+  void SetVisible(bool visible) override {
+    if (visible && !Visible) {
+      if (!ShownBefore && Form.Position == poScreenCenter)
+        Origin = {(ScreenWidth - Form.ClientWidth()) / 2, (ScreenHeight - Form.ClientHeight()) / 2};
+      ShownBefore = true;
+      Invalidate({0, 0, Form.ClientWidth(), Form.ClientHeight()});
+    }
+    Visible = visible;
+  }
+  void Minimize() override { Minimized = true; }
+  void Restore() override { Minimized = false; }
+  bool IsMinimized() const override { return Minimized; }
+  void BringToFront() override {}
+  void SetTaskbarButton(bool visible) override { TaskbarButton = visible; }
+  void Invalidate(const TRect& area) override { Dirty = Dirty.Union(area); }
+  void RepaintNow(const TRect& area) override {
+    if (!Visible) return;
+    Form.Render(area);
+    Present(area.Intersect({0, 0, Screen.Width, Screen.Height}));
+  }
+  TPoint ClientOrigin() const override { return Origin; }
+
+  void PaintPending() {
+    if (!Visible || Dirty.IsEmpty()) return;
+    const TRect area = Dirty;
+    Dirty = {};
+    RepaintNow(area);
+  }
+
+  TTestHost& Host;
+  TForm& Form;
+  TBitmap Screen;
+  int FrameCount = 0;
+  std::string Caption;
+  std::string Icon;
+  TPoint Origin{100, 100};
+  TRect Dirty;
+  bool Visible = false;
+  bool ShownBefore = false;
+  bool Minimized = false;
+  bool TaskbarButton = true;
+
+private:
+  void Present(const TRect& area) {
+    const TBitmap& buffer = Form.Buffer();
+    for (int y = area.Top; y < area.Bottom; ++y)
+      for (int x = area.Left; x < area.Right; ++x) Screen.Row(y)[x] = buffer.Row(y)[x];
+    ++FrameCount;
+  }
+};
+
+TTestHost::TTestHost() { EnsureHeadlessGui(); }
+
+TTestHost::~TTestHost() = default;
+
+std::unique_ptr<TWindowPeer> TTestHost::CreateWindowPeer(TForm& form) {
+  return std::make_unique<TTestWindow>(*this, form);
+}
+
+TTestHost::TTestWindow& TTestHost::Window(const TForm& form) const {
+  const auto found = Windows.find(&form);
+  assert(found != Windows.end());
+  return *found->second;
+}
+
+TPoint TTestHost::ToScreen(TForm& form, int x, int y) const {
+  const TPoint origin = Window(form).Origin;
+  return {origin.X + x, origin.Y + y};
+}
+
+// ---- Driving ----
+
+void TTestHost::MoveMouse(TForm& form, int x, int y, TShiftState shift) {
+  if (!Window(form).Visible) return;
+  Pointer = ToScreen(form, x, y);
+  form.HandleMouseMove(shift, x, y);
+  ProcessPendingPaints();
+}
+
+void TTestHost::PressMouse(TForm& form, int x, int y, TMouseButton button) {
+  if (!Window(form).Visible) return;
+  Pointer = ToScreen(form, x, y);
+  const bool doubleClick = !LastPress.WasDouble && LastPress.Button == button && LastPress.Time >= 0 &&
+                           Clock - LastPress.Time <= DoubleClickTime &&
+                           std::abs(Pointer.X - LastPress.Position.X) <= DoubleClickReach &&
+                           std::abs(Pointer.Y - LastPress.Position.Y) <= DoubleClickReach;
+  LastPress = {button, Pointer, Clock, doubleClick};
+  form.HandleMouseDown(button, ButtonShift(button), x, y, doubleClick);
+  ProcessPendingPaints();
+}
+
+void TTestHost::ReleaseMouse(TForm& form, int x, int y, TMouseButton button) {
+  if (!Window(form).Visible) return;
+  Pointer = ToScreen(form, x, y);
+  form.HandleMouseUp(button, 0, x, y);
+  ProcessPendingPaints();
+}
+
+void TTestHost::Click(TForm& form, int x, int y, TMouseButton button) {
+  MoveMouse(form, x, y);
+  PressMouse(form, x, y, button);
+  ReleaseMouse(form, x, y, button);
+}
+
+void TTestHost::ClickControl(TControl& control) {
+  assert(control.Parent() != nullptr);
+  Click(*control.Parent(), control.Left() + control.Width() / 2, control.Top() + control.Height() / 2);
+}
+
+void TTestHost::RequestClose(TForm& form) {
+  form.HandleCloseRequest();
+  ProcessPendingPaints();
+}
+
+void TTestHost::Advance(std::int64_t ms) {
+  const std::int64_t until = Clock + ms;
+  while (WakeupDue >= 0 && WakeupDue <= until) {
+    Clock = WakeupDue > Clock ? WakeupDue : Clock;
+    Application->FireTimers();
+    ProcessPendingPaints();
+  }
+  Clock = until;
+}
+
+void TTestHost::ProcessPendingPaints() {
+  // Copied first: a paint may create or destroy windows.
+  std::vector<TTestWindow*> windows;
+  for (const auto& entry : Windows) windows.push_back(entry.second);
+  for (TTestWindow* window : windows) window->PaintPending();
+}
+
+// ---- Reading ----
+
+const TBitmap& TTestHost::Screen(const TForm& form) const { return Window(form).Screen; }
+
+int TTestHost::FrameCount(const TForm& form) const { return Window(form).FrameCount; }
+
+TColor TTestHost::ScreenPixel(const TForm& form, int x, int y) const {
+  return static_cast<TColor>(PixelToColor(Window(form).Screen.Row(y)[x]));
+}
+
+bool TTestHost::IsShowing(const TForm& form) const { return Window(form).Visible; }
+
+std::string TTestHost::WindowCaption(const TForm& form) const { return Window(form).Caption; }
+
+std::string TTestHost::WindowIcon(const TForm& form) const { return Window(form).Icon; }
+
+// ---- THost ----
+
+void TTestHost::RunMessageLoop() { ProcessPendingPaints(); }
+
+void TTestHost::QuitMessageLoop() { LoopQuit = true; }
+
+void TTestHost::RunModalLoop(TForm& form) {
+  ProcessPendingPaints();
+  if (!ModalDriver) return;
+  const auto driver = ModalDriver;
+  driver(form);
+}
+
+void TTestHost::EndModalLoop(TForm&) {}
+
+void TTestHost::ShowErrorBox(const std::string& caption, const std::string& text) {
+  MessageBoxes.push_back({caption, text});
+}

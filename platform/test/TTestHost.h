@@ -1,0 +1,91 @@
+// The headless, deterministic host: a virtual clock, injected pointer events, captured frames
+// and recorded message boxes. Tests and the screens tool play the program through it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/TBitmap.h"
+#include "platform/THost.h"
+
+class TControl;
+
+struct TMessageBox {
+  std::string Caption;
+  std::string Text;
+};
+
+class TTestHost : public THost {
+public:
+  TTestHost();
+  ~TTestHost() override;
+
+  // ---- Driving the program ----
+  // Pointer events in a form's client pixels. The host moves the pointer there first and
+  // reports a second press within 500 ms and 2 pixels of the first as a double click.
+  void MoveMouse(TForm& form, int x, int y, TShiftState shift = 0);
+  void PressMouse(TForm& form, int x, int y, TMouseButton button = mbLeft);
+  void ReleaseMouse(TForm& form, int x, int y, TMouseButton button = mbLeft);
+  void Click(TForm& form, int x, int y, TMouseButton button = mbLeft);
+  // A left click in the middle of control.
+  void ClickControl(TControl& control);
+  // The title bar's close box.
+  void RequestClose(TForm& form);
+  // Advances the virtual clock by ms, running every tick at its due time and the paints that
+  // are pending after each event, as an idle message loop would.
+  void Advance(std::int64_t ms);
+  void ProcessPendingPaints();
+  // Runs inside a modal showing, with the modal form; the showing ends when it returns or when
+  // the form is closed. Without one, ShowModal returns at once and the form stays modal.
+  std::function<void(TForm&)> ModalDriver;
+
+  // ---- What the program did ----
+  std::vector<TMessageBox> MessageBoxes;
+  bool LoopQuit = false;
+  // What the form's window shows now, and how many times a frame was presented.
+  const TBitmap& Screen(const TForm& form) const;
+  int FrameCount(const TForm& form) const;
+  TColor ScreenPixel(const TForm& form, int x, int y) const;  // 0x00BBGGRR
+  bool IsShowing(const TForm& form) const;
+  std::string WindowCaption(const TForm& form) const;
+  std::string WindowIcon(const TForm& form) const;
+
+  // ---- Settings ----
+  TDateTime LocalTime{2026, 12, 17, 12, 0, 0, 0};
+  std::string ExePath = "/opt/blinkshot/blinkshot";
+  std::uint64_t Counter = 12345;
+  TPoint Pointer{-10000, -10000};  // screen pixels
+
+  // ---- THost ----
+  std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override;
+  void RunModalLoop(TForm& form) override;
+  void EndModalLoop(TForm& form) override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  std::int64_t NowMs() override { return Clock; }
+  void ScheduleWakeup(std::int64_t dueMs) override { WakeupDue = dueMs; }
+  std::int64_t TimerSlackMs() const override { return 0; }
+  TPoint PointerScreenPos() override { return Pointer; }
+  TDateTime LocalDateTime() override { return LocalTime; }
+  std::uint64_t HighResCounter() override { return Counter; }
+  std::string ExecutablePath() override { return ExePath; }
+
+private:
+  class TTestWindow;
+  friend class TTestWindow;
+  TTestWindow& Window(const TForm& form) const;
+  TPoint ToScreen(TForm& form, int x, int y) const;
+
+  std::int64_t Clock = 0;
+  std::int64_t WakeupDue = -1;
+  std::map<const TForm*, TTestWindow*> Windows;
+  struct TLastPress {
+    TMouseButton Button = mbLeft;
+    TPoint Position;
+    std::int64_t Time = -1;
+    bool WasDouble = false;
+  } LastPress;
+};
