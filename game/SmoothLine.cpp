@@ -1,0 +1,110 @@
+// Xiaolin Wu's line over a canvas without alpha: every visited pixel is read back and mixed.
+#include "game/SmoothLine.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/TCanvas.h"
+
+namespace {
+
+// Every named value of the walk is a 32-bit real: its expression is worked out in double and
+// rounded once as it is stored. The graph's pixels then depend on the arithmetic alone, not on
+// what the compiler keeps in wider registers.
+float Stored(double value) { return static_cast<float>(value); }
+
+float Fraction(float value) { return Stored(value - std::trunc(static_cast<double>(value))); }
+
+// Trunc for the non-negative coordinates the walk sees: the whole-number part.
+int WholePart(float value) { return static_cast<int>(value); }
+
+// The pair steps use the colour and surface of the line being drawn.
+struct TSmoothLinePlotter {
+  TColor Color;
+  TCanvas& Surface;
+
+  // The first pixel of a pair is written before the second is read. A pixel is written even at
+  // weight 0; it then takes its own colour again.
+  void PlotPixel(int x, int y, float weight) const {
+    Surface.SetPixel(x, y, MixColors(Color, Surface.GetPixel(x, y), weight));
+  }
+
+  void PlotRowPair(int Row, float X) const {
+    const int i = WholePart(X);
+    const float f = Fraction(X);
+    PlotPixel(i, Row, Stored(1.0 - f));
+    PlotPixel(i + 1, Row, f);
+  }
+
+  void PlotColumnPair(int Column, float Y) const {
+    const int i = WholePart(Y);
+    const float f = Fraction(Y);
+    PlotPixel(Column, i, Stored(1.0 - f));
+    PlotPixel(Column, i + 1, f);
+  }
+};
+
+// The major axis's direction and how far its start moves to the first whole-pixel position:
+// forward to the next whole number strictly beyond it, backward to its own whole part.
+struct TMajorStart {
+  float Step = 1;
+  float Offset = 0;
+};
+
+TMajorStart StartOnMajorAxis(float from, float to) {
+  if (from > to) return {-1, Fraction(from)};
+  return {1, Stored(1.0 - Fraction(from))};
+}
+
+}  // namespace
+
+TColor MixColors(TColor A, TColor B, float W) {
+  const double weight = W;
+  const double rest = 1.0 - weight;
+  TColor result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double mixed = ((A >> shift) & 0xFF) * weight + ((B >> shift) & 0xFF) * rest;
+    // nearbyint under the default rounding mode sends halves to the even neighbour.
+    result += static_cast<TColor>(std::nearbyint(mixed)) << shift;
+  }
+  return result;
+}
+
+void DrawSmoothLine(TColor Color, TCanvas& Surface, float X1, float Y1, float X2, float Y2) {
+  if (X1 == X2 && Y1 == Y2) return;
+  const float dx = Stored(std::fabs(static_cast<double>(X2) - X1));
+  const float dy = Stored(std::fabs(static_cast<double>(Y2) - Y1));
+  const bool xMajor = dx > dy;
+  const float n = Stored(std::trunc(xMajor ? dx : dy));
+  // Both extents below one pixel: there is nothing to draw, and the minor step would divide
+  // by zero.
+  if (n == 0) return;
+
+  float sx = 0;
+  float sy = 0;
+  float w = 0;
+  if (xMajor) {
+    const TMajorStart start = StartOnMajorAxis(X1, X2);
+    sx = start.Step;
+    w = start.Offset;
+    sy = Stored((static_cast<double>(Y2) - Y1) / n);
+  } else {
+    const TMajorStart start = StartOnMajorAxis(Y1, Y2);
+    sy = start.Step;
+    w = start.Offset;
+    sx = Stored((static_cast<double>(X2) - X1) / n);
+  }
+  float x = Stored(X1 + static_cast<double>(sx) * w);
+  float y = Stored(Y1 + static_cast<double>(sy) * w);
+
+  const TSmoothLinePlotter plotter{Color, Surface};
+  for (auto count = static_cast<std::int64_t>(n); count > 0; --count) {
+    if (xMajor) {
+      plotter.PlotColumnPair(WholePart(x), y);
+    } else {
+      plotter.PlotRowPair(WholePart(y), x);
+    }
+    x = Stored(static_cast<double>(x) + sx);
+    y = Stored(static_cast<double>(y) + sy);
+  }
+}
