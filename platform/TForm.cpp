@@ -182,45 +182,41 @@ TControl* TForm::ControlAt(TPoint point) const {
 
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {
   if (!AcceptsInput()) return;
-  Application->Dispatch([&] {
-    TControl* target = ControlAt({x, y});
-    if (target == nullptr) return;
-    if (button == mbLeft) {
-      CaptureControl = target;
-      ClickPending = !doubleClick;
-    }
-    // The second press of a double click reports the double click and never becomes a click.
-    if (doubleClick) target->DblClick();
-    target->MouseDown(button, doubleClick ? shift | ssDouble : shift, x - target->Left(), y - target->Top());
-  });
+  TControl* target = ControlAt({x, y});
+  if (target == nullptr) return;
+  if (button == mbLeft) {
+    CaptureControl = target;
+    ClickPending = !doubleClick;
+  }
+  // The second press of a double click reports the double click and never becomes a click.
+  // Each notification is a handler of its own, so one that fails does not swallow the next.
+  if (doubleClick) Application->Dispatch([&] { target->DblClick(); });
+  Application->Dispatch(
+      [&] { target->MouseDown(button, doubleClick ? shift | ssDouble : shift, x - target->Left(), y - target->Top()); });
 }
 
 void TForm::HandleMouseMove(TShiftState shift, int x, int y) {
   if (!AcceptsInput() && CaptureControl == nullptr) return;
-  Application->Dispatch([&] {
-    TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
-    if (target != nullptr) target->MouseMove(shift, x - target->Left(), y - target->Top());
-  });
+  TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
+  if (target != nullptr) Application->Dispatch([&] { target->MouseMove(shift, x - target->Left(), y - target->Top()); });
 }
 
 void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (!AcceptsInput() && CaptureControl == nullptr) return;
-  Application->Dispatch([&] {
-    TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
-    const bool click = button == mbLeft && ClickPending;
-    if (button == mbLeft) {
-      CaptureControl = nullptr;
-      ClickPending = false;
-    }
-    if (target == nullptr) return;
-    const int localX = x - target->Left();
-    const int localY = y - target->Top();
-    // A control hidden or disabled while the button was held takes no click: what it stood
-    // for may be over (the game's block vanishes when time is up).
-    if (click && target->Visible() && target->Enabled() && target->ClientRect().Contains({localX, localY}))
-      target->Click();
-    target->MouseUp(button, shift, localX, localY);
-  });
+  TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
+  const bool click = button == mbLeft && ClickPending;
+  if (button == mbLeft) {
+    CaptureControl = nullptr;
+    ClickPending = false;
+  }
+  if (target == nullptr) return;
+  const int localX = x - target->Left();
+  const int localY = y - target->Top();
+  // A control hidden or disabled while the button was held takes no click: what it stood
+  // for may be over (the game's block vanishes when time is up).
+  if (click && target->Visible() && target->Enabled() && target->ClientRect().Contains({localX, localY}))
+    Application->Dispatch([&] { target->Click(); });
+  Application->Dispatch([&] { target->MouseUp(button, shift, localX, localY); });
 }
 
 void TForm::HandleCloseRequest() {
