@@ -57,7 +57,7 @@ void TControl::ParentFontChanged(const TFont& font) {
   Invalidate();
 }
 
-TColor TControl::ParentColor() const { return FParent != nullptr ? FParent->Color() : clBtnFace; }
+TColor TControl::Color() const { return FParent != nullptr ? FParent->Color() : clBtnFace; }
 
 void TControl::Repaint() {
   if (FParent != nullptr && FVisible) FParent->RepaintArea(BoundsRect());

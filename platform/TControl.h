@@ -48,8 +48,8 @@ public:
   void SetFont(const TFont& value);
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool value);
-  // The colour a control paints its background with: its form's.
-  TColor ParentColor() const;
+  // A control's colour follows its form's; the form paints the control's background with it.
+  TColor Color() const;
 
   std::string Hint;
   bool ShowHint = false;

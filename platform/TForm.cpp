@@ -164,7 +164,7 @@ void TForm::PaintControl(TControl& control, const TRect& area) {
   if (clip.IsEmpty()) return;
   TCanvas canvas(BackBuffer, {control.Left(), control.Top()}, clip);
   canvas.Font = control.Font();
-  canvas.Brush.Color = control.ParentColor();
+  canvas.Brush.Color = control.Color();
   control.PaintTo(canvas);
 }
 

@@ -70,7 +70,8 @@ public:
   std::int64_t TimerSlackMs() const override { return 0; }
   TPoint PointerScreenPos() override { return Pointer; }
   TDateTime LocalDateTime() override { return LocalTime; }
-  std::uint64_t HighResCounter() override { return Counter; }
+  // Moves on with the clock, and by one at every reading, as a real counter would.
+  std::uint64_t HighResCounter() override { return Counter++ + static_cast<std::uint64_t>(Clock) * 1000000u; }
   std::string ExecutablePath() override { return ExePath; }
 
 private:

@@ -1,0 +1,251 @@
+#include "game/Unit1.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/ScoreStore.h"
+#include "kit/KX_Button.h"
+#include "kit/KX_Color.h"
+#include "kit/KX_Variables.h"
+#include "platform/TCanvas.h"
+#include "platform/TLabel.h"
+#include "platform/TMemo.h"
+#include "platform/TPaintBox.h"
+#include "platform/TRandom.h"
+#include "platform/TTimer.h"
+
+TForm1* Form1 = nullptr;
+int ClickCount = 0;
+double TimeLeft = 100.0;
+
+namespace {
+
+// The big score's colour until the theme gives it one: light grey.
+constexpr TColor DesignScoreColor = 0x00C5C5C5;
+
+TFont DesignFont(const char* name, int height, bool bold, bool italic, TColor color = clWindowText) {
+  TFont font;
+  font.Name = name;
+  font.Height = height;
+  font.Bold = bold;
+  font.Italic = italic;
+  font.Color = color;
+  return font;
+}
+
+template <class T>
+T& MakeNamed(TForm& form, const char* name) {
+  T& component = form.CreateComponent<T>();
+  component.Name = name;
+  return component;
+}
+
+TKX_Button& MakeButton(TForm& form, const char* name, TRect bounds, const char* caption, const TFont& font) {
+  TKX_Button& button = MakeNamed<TKX_Button>(form, name);
+  button.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  button.SetCaption(caption);
+  button.SetFont(font);
+  return button;
+}
+
+TLabel& MakeFixedLabel(TForm& form, const char* name, TRect bounds, const char* caption, const TFont& font) {
+  TLabel& label = MakeNamed<TLabel>(form, name);
+  label.SetAutoSize(false);
+  label.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  label.SetFont(font);
+  label.SetCaption(caption);
+  label.Hide();
+  return label;
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+  LoadDesign();
+  BindHandlers();
+}
+
+void TForm1::LoadDesign() {
+  SetCaption("Blinkshot");
+  SetBorderStyle(bsSingle);
+  SetBorderIcons({.SystemMenu = true, .Minimize = true, .Maximize = false});
+  Position = poScreenCenter;
+  SetFont(DesignFont("Tahoma", 10, true, false));
+  SetClientSize(822, 606);
+  SetIcon("blinkshot");
+
+  KX_Variables1 = &MakeNamed<TKX_Variables>(*this, "KX_Variables1");
+  KX_Variables1->SetDoubleGradient(kxApplyAlwaysButDown);
+  Timer1 = &MakeNamed<TTimer>(*this, "Timer1");
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(150);
+
+  CreateGameScreens();
+  CreateTitleScreen();
+
+  Label3 = &MakeNamed<TLabel>(*this, "Label3");
+  Label3->SetBounds(168, 96, 0, 0);
+  Label3->Hide();
+
+  Memo1 = &MakeNamed<TMemo>(*this, "Memo1");
+  Memo1->SetBounds(256, 144, 305, 313);
+  Memo1->SetLines({
+      "Your target is to click a small block as much as possible ",
+      "withing fifteen seconds. However, the block is really small ",
+      "(17x17 pixels), there's pretty low contrast with the ",
+      "background and it jumps away after you clicked it. So you ",
+      "have to look it up before you can click it again.",
+      "",
+      "After the time's up, a graph will be displayed with all your ",
+      "scores, so you can compare them.",
+      "",
+      "Good luck!",
+  });
+  Memo1->Hide();
+}
+
+// The graph, the big score, the block, "Time’s up!" and "Continue", hidden at start.
+void TForm1::CreateGameScreens() {
+  PaintBox1 = &MakeNamed<TPaintBox>(*this, "PaintBox1");
+  PaintBox1->SetBounds(168, 112, 489, 361);
+  PaintBox1->Hide();
+
+  Label4 = &MakeFixedLabel(*this, "Label4", Bounds(160, 119, 489, 257), "100", DesignFont("Tahoma", 213, true, false, DesignScoreColor));
+  Label4->Alignment = taCenter;
+  Label4->Layout = tlCenter;
+
+  KX_Button1 = &MakeNamed<TKX_Button>(*this, "KX_Button1");
+  KX_Button1->SetBounds(128, 56, 17, 17);
+  KX_Button1->Hide();
+
+  Label1 = &MakeFixedLabel(*this, "Label1", Bounds(160, 176, 505, 153), "Time’s up!", DesignFont("Segoe UI", 100, true, true));
+
+  KX_Button2 = &MakeButton(*this, "KX_Button2", Bounds(296, 351, 225, 57), "Continue", DesignFont("Segoe UI", 30, false, true));
+  KX_Button2->Hide();
+}
+
+// The title screen's buttons and title, and "Back", in their stacking order.
+void TForm1::CreateTitleScreen() {
+  const TFont menuFont = DesignFont("Segoe UI", 18, false, true);
+  KX_Button3 = &MakeButton(*this, "KX_Button3", Bounds(16, 552, 129, 41), "START!", DesignFont("Segoe UI", 20, true, true));
+  KX_Button4 = &MakeButton(*this, "KX_Button4", Bounds(160, 552, 129, 41), "Scores", menuFont);
+  KX_Button5 = &MakeButton(*this, "KX_Button5", Bounds(536, 552, 129, 41), "About", menuFont);
+  KX_Button6 = &MakeButton(*this, "KX_Button6", Bounds(680, 552, 129, 41), "Exit", menuFont);
+  KX_Button7 = &MakeButton(*this, "KX_Button7", Bounds(352, 480, 113, 33), "Back", DesignFont("Segoe UI", 16, false, true));
+  KX_Button7->Hide();
+  KX_Button8 = &MakeButton(*this, "KX_Button8", Bounds(304, 552, 129, 41), "Instructions", menuFont);
+
+  Label2 = &MakeFixedLabel(*this, "Label2", Bounds(104, 184, 641, 153), "Blinkshot", DesignFont("Segoe UI", 100, true, true));
+  Label2->Show();
+}
+
+void TForm1::BindHandlers() {
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnPaint = [this](TObject* sender) { FormPaint(sender); };
+  Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+  PaintBox1->OnPaint = [this](TObject* sender) { PaintBox1Paint(sender); };
+  KX_Button1->OnClick = [this](TObject* sender) { KX_Button1Click(sender); };
+  KX_Button2->OnClick = [this](TObject* sender) { KX_Button2Click(sender); };
+  KX_Button3->OnClick = [this](TObject* sender) { KX_Button3Click(sender); };
+  KX_Button4->OnClick = [this](TObject* sender) { KX_Button4Click(sender); };
+  KX_Button5->OnClick = [this](TObject* sender) { KX_Button5Click(sender); };
+  KX_Button6->OnClick = [this](TObject* sender) { KX_Button6Click(sender); };
+  KX_Button7->OnClick = [this](TObject* sender) { KX_Button7Click(sender); };
+  KX_Button8->OnClick = [this](TObject* sender) { KX_Button8Click(sender); };
+}
+
+// ---- Creation and painting ----
+
+void TForm1::FormCreate(TObject*) {
+  // A failure here is reported by the loop and skips the theme: the window keeps its design
+  // colours.
+  RecordProgramPath();
+  ApplyFormTheme(*this);
+  // FIXME: the tray menu gets the kit's painter here once the program has a tray icon.
+  TFont scoreFont = Label4->Font();
+  scoreFont.Color = FontDisabledColor;
+  Label4->SetFont(scoreFont);
+}
+
+void TForm1::FormPaint(TObject*) {
+  if (!Timer1->Enabled()) return;
+  Canvas().TextOut(10, 10, std::to_string(static_cast<long long>(std::trunc(TimeLeft))));
+}
+
+// ---- Screens ----
+
+void TForm1::SetTitleScreenVisible(bool visible) {
+  for (TControl* control : {static_cast<TControl*>(Label2), static_cast<TControl*>(KX_Button3),
+                            static_cast<TControl*>(KX_Button4), static_cast<TControl*>(KX_Button5),
+                            static_cast<TControl*>(KX_Button6), static_cast<TControl*>(KX_Button8)})
+    control->SetVisible(visible);
+}
+
+void TForm1::KX_Button2Click(TObject*) {
+  Label1->Hide();
+  Label3->Show();
+  Label4->Hide();
+  KX_Button2->Hide();
+  KX_Button7->Show();
+  PaintBox1->Show();
+}
+
+void TForm1::KX_Button4Click(TObject*) {
+  PaintBox1->Show();
+  Label3->Show();
+  KX_Button7->Show();
+  SetTitleScreenVisible(false);
+}
+
+// FIXME: opens the about window modally once the program has one.
+void TForm1::KX_Button5Click(TObject*) {}
+
+void TForm1::KX_Button6Click(TObject*) { Close(); }
+
+void TForm1::KX_Button7Click(TObject*) {
+  SetTitleScreenVisible(true);
+  PaintBox1->Hide();
+  Memo1->Hide();
+  Label3->Hide();
+  KX_Button7->Hide();
+}
+
+void TForm1::KX_Button8Click(TObject*) {
+  Memo1->Show();
+  KX_Button7->Show();
+  SetTitleScreenVisible(false);
+}
+
+// ---- The game ----
+
+void TForm1::KX_Button3Click(TObject*) {
+  KX_Button1->Show();
+  SetTitleScreenVisible(false);
+  ClickCount = 0;
+  TimeLeft = 100.0;
+  Timer1->SetEnabled(false);
+}
+
+void TForm1::KX_Button1Click(TObject* Sender) {
+  auto* block = dynamic_cast<TControl*>(Sender);
+  Randomize();
+  block->SetLeft(10 + Random(ClientWidth() - 30));
+  block->SetTop(10 + Random(ClientHeight() - 30));
+  ++ClickCount;
+  Timer1->SetEnabled(true);
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  TimeLeft -= 1.0;
+  Repaint();
+  if (TimeLeft > 0.0) return;
+  KX_Button1->Hide();
+  KX_Button2->Show();
+  Timer1->SetEnabled(false);
+  // The last countdown value must not stay behind on the time's-up screen.
+  Invalidate();
+  Label1->Show();
+  Label4->Show();
+  Label4->SetCaption(std::to_string(ClickCount));
+  RecordScore(ClickCount);
+}

@@ -1,0 +1,63 @@
+// The main window: the title screen, the timed game, the time's-up screen, the score graph and
+// the instructions, each a fixed set of visible components switched by the handlers.
+#pragma once
+
+#include "platform/TForm.h"
+
+class TKX_Button;
+class TKX_Variables;
+class TLabel;
+class TMemo;
+class TPaintBox;
+class TTimer;
+
+class TForm1 : public TForm {
+public:
+  explicit TForm1(TComponent* owner);
+
+  // Visual components, bottom of the stack first.
+  TPaintBox* PaintBox1 = nullptr;
+  TLabel* Label4 = nullptr;          // the big score
+  TKX_Button* KX_Button1 = nullptr;  // the block
+  TLabel* Label1 = nullptr;          // "Time’s up!"
+  TKX_Button* KX_Button2 = nullptr;  // "Continue"
+  TKX_Button* KX_Button3 = nullptr;  // "START!"
+  TKX_Button* KX_Button4 = nullptr;  // "Scores"
+  TKX_Button* KX_Button5 = nullptr;  // "About"
+  TKX_Button* KX_Button6 = nullptr;  // "Exit"
+  TKX_Button* KX_Button7 = nullptr;  // "Back"
+  TKX_Button* KX_Button8 = nullptr;  // "Instructions"
+  TLabel* Label2 = nullptr;          // the title
+  TLabel* Label3 = nullptr;          // the average score
+  TMemo* Memo1 = nullptr;            // the instructions
+  // Components without a shape.
+  TTimer* Timer1 = nullptr;
+  TKX_Variables* KX_Variables1 = nullptr;
+
+  // ---- Handlers ----
+  void FormCreate(TObject* Sender);
+  void FormPaint(TObject* Sender);
+  void KX_Button1Click(TObject* Sender);  // the block
+  void KX_Button2Click(TObject* Sender);  // "Continue"
+  void KX_Button3Click(TObject* Sender);  // "START!"
+  void KX_Button4Click(TObject* Sender);  // "Scores"
+  void KX_Button5Click(TObject* Sender);  // "About"
+  void KX_Button6Click(TObject* Sender);  // "Exit"
+  void KX_Button7Click(TObject* Sender);  // "Back"
+  void KX_Button8Click(TObject* Sender);  // "Instructions"
+  void Timer1Timer(TObject* Sender);
+  void PaintBox1Paint(TObject* Sender);   // in ScoreGraph.cpp
+
+private:
+  void LoadDesign();
+  void CreateTitleScreen();
+  void CreateGameScreens();
+  void BindHandlers();
+  void SetTitleScreenVisible(bool visible);
+};
+
+extern TForm1* Form1;
+
+// The game: the clicks of the current or last game, and the countdown in ticks.
+extern int ClickCount;
+extern double TimeLeft;

@@ -1,0 +1,31 @@
+#include "tools/GameDriver.h"
+
+#include "game/Unit1.h"
+#include "kit/KX_Button.h"
+#include "platform/TApplication.h"
+#include "platform/test/TTestHost.h"
+
+namespace {
+
+constexpr int ClickSpacing = 100;  // ms
+constexpr int GameLength = 100 * 150;  // ms: a hundred ticks
+
+}  // namespace
+
+void StartBlinkshot(TApplication& application) {
+  application.Initialize();
+  application.Title = "Blinkshot";
+  application.CreateForm(Form1);
+  application.Run();
+}
+
+void ClickBlock(TTestHost& host) { host.ClickControl(*Form1->KX_Button1); }
+
+void PlayGame(TTestHost& host, int clicks) {
+  host.ClickControl(*Form1->KX_Button3);
+  for (int i = 0; i < clicks; ++i) {
+    ClickBlock(host);
+    host.Advance(ClickSpacing);
+  }
+  host.Advance(GameLength);
+}

@@ -1,0 +1,72 @@
+// blinkshot-screens DIR: plays the program on the test host and saves every screen as a PNG,
+// so that a change to the look can be seen without a desktop.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/Unit1.h"
+#include "kit/KX_Button.h"
+#include "platform/PngFiles.h"
+#include "platform/TApplication.h"
+#include "platform/test/TTestHost.h"
+#include "tools/GameDriver.h"
+
+namespace {
+
+bool Save(TTestHost& host, const std::string& folder, const char* name) {
+  const std::string path = folder + "/" + name + ".png";
+  if (SavePng(host.Screen(*Form1), path)) return true;
+  std::fprintf(stderr, "blinkshot-screens: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: blinkshot-screens DIR\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::filesystem::create_directories(folder);
+  // The games played here must not reach the player's own scores.
+  const std::string store = folder + "/store";
+  std::filesystem::remove_all(store);
+  setenv("XDG_DATA_HOME", store.c_str(), 1);
+
+  TTestHost host;
+  TApplication application(host);
+  StartBlinkshot(application);
+  bool saved = Save(host, folder, "title");
+
+  host.MoveMouse(*Form1, Form1->KX_Button3->Left() + 20, Form1->KX_Button3->Top() + 20);
+  host.Advance(20);
+  saved &= Save(host, folder, "title-hover");
+
+  host.ClickControl(*Form1->KX_Button8);
+  saved &= Save(host, folder, "instructions");
+  host.ClickControl(*Form1->KX_Button7);
+
+  // A few earlier games, so that the graph has a line to draw.
+  const int earlier[] = {21, 34, 28, 40, 37, 45};
+  for (int clicks : earlier) {
+    ++host.LocalTime.Minute;
+    PlayGame(host, clicks);
+    host.ClickControl(*Form1->KX_Button2);
+    host.ClickControl(*Form1->KX_Button7);
+  }
+
+  ++host.LocalTime.Minute;
+  host.ClickControl(*Form1->KX_Button3);
+  for (int i = 0; i < 12; ++i) {
+    ClickBlock(host);
+    host.Advance(100);
+  }
+  saved &= Save(host, folder, "game");
+  host.Advance(15000);
+  saved &= Save(host, folder, "timesup");
+  host.ClickControl(*Form1->KX_Button2);
+  saved &= Save(host, folder, "graph");
+  return saved ? 0 : 1;
+}
