@@ -86,6 +86,7 @@ private:
     for (int y = area.Top; y < area.Bottom; ++y)
       for (int x = area.Left; x < area.Right; ++x) Screen.Row(y)[x] = buffer.Row(y)[x];
     ++FrameCount;
+    if (Host.OnPresent) Host.OnPresent(Form);
   }
 };
 

@@ -43,6 +43,8 @@ public:
 
   // ---- What the program did ----
   std::vector<TMessageBox> MessageBoxes;
+  // Runs after every frame a form presents, while the frame is on the screen.
+  std::function<void(const TForm&)> OnPresent;
   bool LoopQuit = false;
   // What the form's window shows now, and how many times a frame was presented.
   const TBitmap& Screen(const TForm& form) const;

@@ -1,0 +1,270 @@
+// The main window played on the test host: its screens, the timed game and the start-up steps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/ScoreStore.h"
+#include "game/Unit1.h"
+#include "kit/KX_Button.h"
+#include "kit/KX_Color.h"
+#include "platform/TApplication.h"
+#include "platform/TCanvas.h"
+#include "platform/TLabel.h"
+#include "platform/TRegistry.h"
+#include "platform/TTimer.h"
+#include "platform/test/TTestHost.h"
+#include "tests/support/TempFolder.h"
+#include "tools/GameDriver.h"
+
+namespace {
+
+using TNames = std::set<std::string>;
+
+const TNames TitleScreen = {"Label2", "KX_Button3", "KX_Button4", "KX_Button5", "KX_Button6", "KX_Button8"};
+const TNames GameScreen = {"KX_Button1"};
+const TNames TimesUpScreen = {"Label1", "Label4", "KX_Button2"};
+const TNames GraphScreen = {"PaintBox1", "Label3", "KX_Button7"};
+const TNames InstructionsScreen = {"Memo1", "KX_Button7"};
+
+// The area where the countdown is written.
+constexpr TRect CountdownArea{0, 0, 60, 30};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  TTempFolder Folder;
+  TTestHost Host;
+  TApplication App{Host};
+
+  MainWindowTest() { setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1); }
+
+  void Start() { StartBlinkshot(App); }
+
+  TNames Visible() const {
+    TNames names;
+    for (const TControl* control : Form1->Controls())
+      if (control->Visible()) names.insert(control->Name);
+    return names;
+  }
+
+  // The countdown area as it would look with text written in the window font, or empty.
+  TBitmap ExpectedCountdown(const std::string& text) const {
+    TBitmap expected(CountdownArea.Width(), CountdownArea.Height(), ColorToPixel(static_cast<std::uint32_t>(FormColor)));
+    TCanvas canvas(expected);
+    canvas.Font = Form1->Font();
+    canvas.Brush.Color = FormColor;
+    if (!text.empty()) canvas.TextOut(10, 10, text);
+    return expected;
+  }
+
+  TBitmap ShownCountdown() const {
+    TBitmap shown(CountdownArea.Width(), CountdownArea.Height());
+    for (int y = 0; y < shown.Height; ++y)
+      for (int x = 0; x < shown.Width; ++x) shown.Row(y)[x] = Host.Screen(*Form1).Row(y)[x];
+    return shown;
+  }
+
+  std::vector<std::string> StoredScoreNames() {
+    TRegistry store;
+    store.OpenKey(ScoresKey, false);
+    return store.GetValueNames();
+  }
+};
+
+TEST_F(MainWindowTest, StartsThemedOnTheTitleScreen) {
+  Start();
+  EXPECT_EQ(Host.WindowCaption(*Form1), "Blinkshot");
+  EXPECT_EQ(Form1->ClientWidth(), 822);
+  EXPECT_EQ(Form1->ClientHeight(), 606);
+  EXPECT_EQ(Form1->BorderStyle(), bsSingle);
+  EXPECT_EQ(Form1->BorderIcons(), (TBorderIcons{.SystemMenu = true, .Minimize = true, .Maximize = false}));
+  EXPECT_EQ(Host.WindowIcon(*Form1), "blinkshot");
+  EXPECT_TRUE(Host.IsShowing(*Form1));
+  EXPECT_EQ(Visible(), TitleScreen);
+  EXPECT_EQ(Host.ScreenPixel(*Form1, 400, 40), FormColor);
+  EXPECT_EQ(Form1->Font().Name, "Tahoma");
+  EXPECT_EQ(Form1->Font().Color, FontColor);
+  EXPECT_EQ(Form1->Label4->Font().Color, FontDisabledColor);
+  EXPECT_TRUE(Host.MessageBoxes.empty());
+  EXPECT_TRUE(StoredScoreNames().empty());
+}
+
+TEST_F(MainWindowTest, HandlersSwitchBetweenExactlyTheScreensComponents) {
+  Start();
+  struct TStep {
+    const char* Action;
+    TKX_Button* TForm1::*Button;
+    TNames Expected;
+  };
+  const TStep steps[] = {
+      {"Scores", &TForm1::KX_Button4, GraphScreen},         {"Back", &TForm1::KX_Button7, TitleScreen},
+      {"Instructions", &TForm1::KX_Button8, InstructionsScreen}, {"Back", &TForm1::KX_Button7, TitleScreen},
+      {"About", &TForm1::KX_Button5, TitleScreen},          {"START!", &TForm1::KX_Button3, GameScreen},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Action);
+    Host.ClickControl(*(Form1->*step.Button));
+    Host.Advance(600);  // apart enough that no two clicks make a double click
+    EXPECT_EQ(Visible(), step.Expected);
+  }
+  ClickBlock(Host);
+  Host.Advance(15000);
+  EXPECT_EQ(Visible(), TimesUpScreen);
+  Host.ClickControl(*Form1->KX_Button2);
+  EXPECT_EQ(Visible(), GraphScreen);
+  Host.Advance(600);
+  Host.ClickControl(*Form1->KX_Button7);
+  EXPECT_EQ(Visible(), TitleScreen);
+}
+
+TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) {
+  Start();
+  std::vector<TBitmap> countdownFrames;
+  Host.OnPresent = [&](const TForm&) { countdownFrames.push_back(ShownCountdown()); };
+
+  Host.ClickControl(*Form1->KX_Button3);
+  Host.Advance(5000);  // the armed game waits for its first click
+  EXPECT_EQ(TimeLeft, 100.0);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("").Pixels);
+
+  ClickBlock(Host);
+  EXPECT_EQ(ClickCount, 1);
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+  Host.Advance(150);
+  EXPECT_EQ(TimeLeft, 99.0);
+  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("99").Pixels);
+
+  Host.Advance(98 * 150);
+  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("1").Pixels);
+  Host.Advance(100);
+  ClickBlock(Host);  // in the last 150 ms: still counted
+  ClickBlock(Host);
+  countdownFrames.clear();
+  Host.Advance(50);
+
+  EXPECT_EQ(TimeLeft, 0.0);
+  EXPECT_EQ(ClickCount, 3);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(Visible(), TimesUpScreen);
+  EXPECT_EQ(Form1->Label4->Caption(), "3");
+  ASSERT_FALSE(countdownFrames.empty());
+  EXPECT_EQ(countdownFrames.front().Pixels, ExpectedCountdown("0").Pixels);  // drawn at the last tick
+  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("").Pixels);          // and gone after it
+
+  TRegistry store;
+  store.OpenKey(ScoresKey, false);
+  const auto names = store.GetValueNames();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], ScoreValueName(Host.LocalTime));
+  EXPECT_EQ(store.ReadInteger(names[0]), 3);
+}
+
+TEST_F(MainWindowTest, ASecondGameStartsAfreshWithTheBlockWhereTheLastLeftIt) {
+  Start();
+  EXPECT_EQ(Form1->KX_Button1->BoundsRect(), Bounds(128, 56, 17, 17));
+  PlayGame(Host, 4);
+  const TRect lastPlace = Form1->KX_Button1->BoundsRect();
+  Host.ClickControl(*Form1->KX_Button2);
+  Host.ClickControl(*Form1->KX_Button7);
+  Host.ClickControl(*Form1->KX_Button3);
+
+  EXPECT_EQ(ClickCount, 0);
+  EXPECT_EQ(TimeLeft, 100.0);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(Form1->KX_Button1->BoundsRect(), lastPlace);
+  EXPECT_EQ(Visible(), GameScreen);
+  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("").Pixels);
+}
+
+TEST_F(MainWindowTest, TheBlockAlwaysLandsInsideTheWindow) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button3);
+  int lowestLeft = 1000, highestLeft = 0, lowestTop = 1000, highestTop = 0;
+  for (int i = 0; i < 3000; ++i) {
+    ClickBlock(Host);
+    const TControl& block = *Form1->KX_Button1;
+    ASSERT_GE(block.Left(), 10);
+    ASSERT_LE(block.Left(), 801);
+    ASSERT_GE(block.Top(), 10);
+    ASSERT_LE(block.Top(), 585);
+    lowestLeft = std::min(lowestLeft, block.Left());
+    highestLeft = std::max(highestLeft, block.Left());
+    lowestTop = std::min(lowestTop, block.Top());
+    highestTop = std::max(highestTop, block.Top());
+  }
+  // Spread over the whole window, not stuck in one place.
+  EXPECT_LT(lowestLeft, 100);
+  EXPECT_GT(highestLeft, 700);
+  EXPECT_LT(lowestTop, 100);
+  EXPECT_GT(highestTop, 500);
+}
+
+TEST_F(MainWindowTest, MissedClicksCountNothing) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button3);
+  Host.Click(*Form1, 400, 300);
+  EXPECT_EQ(ClickCount, 0);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+}
+
+TEST_F(MainWindowTest, ClosingDuringAGameEndsTheProgramWithoutRecording) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button3);
+  ClickBlock(Host);
+  Host.Advance(1500);
+  Host.RequestClose(*Form1);
+  EXPECT_TRUE(Host.LoopQuit);
+  EXPECT_TRUE(StoredScoreNames().empty());
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgram) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button6);
+  EXPECT_TRUE(Host.LoopQuit);
+}
+
+TEST_F(MainWindowTest, EachStartRecordsTheProgramPath) {
+  Host.ExePath = "/usr/games/blinkshot";
+  Start();
+  TRegistry store;
+  ASSERT_TRUE(store.OpenKey(ProgramKey, false));
+  EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
+}
+
+// A file where the store's folder should be: no one, not even root, can create the store.
+void BlockStore(const TTempFolder& folder) {
+  const std::string blocked = folder.Path() + "/blocked";
+  std::ofstream(blocked) << "not a folder";
+  setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+}
+
+TEST_F(MainWindowTest, AStoreThatCannotBeWrittenAtStartLeavesTheDesignColours) {
+  BlockStore(Folder);
+  Start();
+  ASSERT_EQ(Host.MessageBoxes.size(), 1u);
+  EXPECT_EQ(Host.MessageBoxes[0].Caption, "Blinkshot");
+  EXPECT_EQ(Host.MessageBoxes[0].Text, "Failed to set data for ''");
+  EXPECT_EQ(Form1->Color(), clBtnFace);
+  EXPECT_EQ(Form1->Font().Color, clWindowText);
+  EXPECT_EQ(Form1->Label4->Font().Color, 0x00C5C5C5);
+  EXPECT_EQ(Visible(), TitleScreen);
+}
+
+TEST_F(MainWindowTest, AScoreThatCannotBeWrittenIsReportedAndTheGameEndsNormally) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button3);
+  ClickBlock(Host);
+  BlockStore(Folder);
+  Host.Advance(15000);
+  ASSERT_EQ(Host.MessageBoxes.size(), 1u);
+  EXPECT_EQ(Host.MessageBoxes[0].Text, "Failed to set data for '" + ScoreValueName(Host.LocalTime) + "'");
+  EXPECT_EQ(Visible(), TimesUpScreen);
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_EQ(Form1->Label4->Caption(), "1");
+}
+
+}  // namespace
