@@ -1,0 +1,339 @@
+// The drawing surface. Every shape is laid down as horizontal spans or single pixels in target
+// coordinates, clipped at that one point, so the pixel rules live in a few small functions.
+#include "platform/TCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/SystemColors.h"
+#include "platform/TTextEngine.h"
+
+namespace {
+
+TColor PlainColor(TColor color) { return color < 0 ? SystemColorValue(color & 0xFF) : color; }
+
+std::uint32_t PixelOf(TColor color) { return ColorToPixel(static_cast<std::uint32_t>(PlainColor(color))); }
+
+TRect BoundsOf(const TBitmap& target) { return {0, 0, target.Width, target.Height}; }
+
+// What may be painted: the clip, cut to the buffer as it is now.
+TRect DrawableArea(const TBitmap& target, const TRect& clip) { return clip.Intersect(BoundsOf(target)); }
+
+// Columns x0..x1-1 of row y, all in target pixels.
+void FillSpan(TBitmap& target, const TRect& area, int x0, int x1, int y, std::uint32_t pixel) {
+  if (y < area.Top || y >= area.Bottom) return;
+  x0 = std::max(x0, area.Left);
+  x1 = std::min(x1, area.Right);
+  if (x0 < x1) std::fill(target.Row(y) + x0, target.Row(y) + x1, pixel);
+}
+
+void FillArea(TBitmap& target, const TRect& area, const TRect& rect, std::uint32_t pixel) {
+  const TRect inside = rect.Intersect(area);
+  for (int y = inside.Top; y < inside.Bottom; ++y) FillSpan(target, inside, inside.Left, inside.Right, y, pixel);
+}
+
+void PlotPixel(TBitmap& target, const TRect& area, TPoint p, std::uint32_t pixel) {
+  if (area.Contains(p)) target.Row(p.Y)[p.X] = pixel;
+}
+
+// Calls plot for every pixel of the line from a to b, both ends included. The walk always starts
+// at the same end whichever way the caller drew it, so a line drawn backwards covers the same
+// pixels as drawn forwards; the callers then leave out the end pixel they were asked to.
+template <typename Plot>
+void WalkLine(TPoint a, TPoint b, Plot&& plot) {
+  if (b.X < a.X || (b.X == a.X && b.Y < a.Y)) std::swap(a, b);
+  const int dx = b.X - a.X;
+  const int dy = std::abs(b.Y - a.Y);
+  const int stepY = b.Y < a.Y ? -1 : 1;
+  if (dx >= dy) {
+    int error = 2 * dy - dx;
+    for (int x = a.X, y = a.Y; x <= b.X; ++x) {
+      plot(TPoint{x, y});
+      if (error > 0) {
+        y += stepY;
+        error -= 2 * dx;
+      }
+      error += 2 * dy;
+    }
+  } else {
+    int error = 2 * dx - dy;
+    for (int y = a.Y, x = a.X, i = 0; i <= dy; ++i, y += stepY) {
+      plot(TPoint{x, y});
+      if (error > 0) {
+        ++x;
+        error -= 2 * dy;
+      }
+      error += 2 * dx;
+    }
+  }
+}
+
+// The pen line from a to b without b, in target pixels.
+void DrawLine(TBitmap& target, const TRect& area, TPoint a, TPoint b, std::uint32_t pixel) {
+  if (a.Y == b.Y) {  // rows of gradients and frames: one span
+    if (b.X > a.X) FillSpan(target, area, a.X, b.X, a.Y, pixel);
+    else FillSpan(target, area, b.X + 1, a.X + 1, a.Y, pixel);
+    return;
+  }
+  WalkLine(a, b, [&](TPoint p) {
+    if (p != b) PlotPixel(target, area, p, pixel);
+  });
+}
+
+// How far row `row` of a height-row shape is cut in from each side by corner ellipses of
+// cornerWidth x cornerHeight. The ellipse runs through the centres of the corner box's edge
+// pixels, so a 3 x 3 corner cuts exactly the corner pixel.
+int CornerInset(int row, int height, int cornerWidth, int cornerHeight) {
+  const double radiusX = (cornerWidth - 1) / 2.0;
+  const double radiusY = (cornerHeight - 1) / 2.0;
+  const int fromEdge = std::min(row, height - 1 - row);
+  const double dy = radiusY - fromEdge;
+  if (radiusX <= 0 || radiusY <= 0 || dy <= 0) return 0;
+  const double halfWidth = radiusX * std::sqrt(1 - (dy / radiusY) * (dy / radiusY));
+  return static_cast<int>(std::ceil(radiusX - halfWidth - 1e-9));
+}
+
+struct TShapePaint {
+  const std::uint32_t* Outline = nullptr;  // null: clear pen
+  const std::uint32_t* Inside = nullptr;   // null: clear brush
+};
+
+// A rectangle over columns left..right-1 and rows top..bottom-1 with optional cut corners: the
+// pixels of the shape that touch its outside (above, below or beside) are the outline, the rest
+// the inside.
+void DrawShape(TBitmap& target, const TRect& area, const TRect& shape, int cornerWidth, int cornerHeight,
+               TShapePaint paint) {
+  const int width = shape.Width();
+  const int height = shape.Height();
+  if (width <= 0 || height <= 0) return;
+  cornerWidth = std::min(cornerWidth, width);
+  cornerHeight = std::min(cornerHeight, height);
+  auto inset = [&](int row) { return CornerInset(row, height, cornerWidth, cornerHeight); };
+  for (int row = 0; row < height; ++row) {
+    const int y = shape.Top + row;
+    const int left = shape.Left + inset(row);
+    const int right = shape.Right - inset(row);
+    int insideLeft = right;
+    int insideRight = right;
+    if (row > 0 && row < height - 1) {
+      const int neighbourInset = std::max(inset(row - 1), inset(row + 1));
+      insideLeft = std::max(left + 1, shape.Left + neighbourInset);
+      insideRight = std::min(right - 1, shape.Right - neighbourInset);
+      if (insideLeft >= insideRight) insideLeft = insideRight = right;
+    }
+    if (paint.Inside) FillSpan(target, area, insideLeft, insideRight, y, *paint.Inside);
+    if (paint.Outline) {
+      FillSpan(target, area, left, insideLeft, y, *paint.Outline);
+      FillSpan(target, area, insideRight, right, y, *paint.Outline);
+    }
+  }
+}
+
+// ---- Text layout ----
+
+struct TTextLine {
+  std::string Text;
+  std::size_t Underlined = std::string::npos;  // byte offset of the underlined character
+};
+
+std::size_t CharacterLength(std::string_view text, std::size_t offset) {
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(length, text.size() - offset);
+}
+
+// "&&" shows one ampersand; a single one is not shown and underlines the character after it.
+TTextLine StripPrefixes(std::string_view text) {
+  TTextLine line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      line.Text += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '&') {
+      line.Text += '&';
+      ++i;
+    } else if (i + 1 < text.size() && line.Underlined == std::string::npos) {
+      line.Underlined = line.Text.size();
+    }
+  }
+  return line;
+}
+
+// Splits at "\r\n", "\n" or "\r"; a break at the very end starts no further line.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+TTextLine PieceOf(const TTextLine& line, std::size_t start, std::size_t end) {
+  TTextLine piece{line.Text.substr(start, end - start)};
+  if (line.Underlined != std::string::npos && line.Underlined >= start && line.Underlined < end)
+    piece.Underlined = line.Underlined - start;
+  return piece;
+}
+
+// Breaks a line at spaces into pieces no wider than width; a word wider than that keeps a piece
+// of its own. The spaces at a break are dropped.
+void WrapLine(const TTextLine& line, int width, const TFont& font, std::vector<TTextLine>& pieces) {
+  const std::string& text = line.Text;
+  std::size_t pieceStart = 0;
+  std::size_t pieceEnd = std::string::npos;  // end of the last word taken into the piece
+  std::size_t wordStart = text.find_first_not_of(' ');
+  while (wordStart != std::string::npos) {
+    const std::size_t wordEnd = std::min(text.find(' ', wordStart), text.size());
+    if (pieceEnd != std::string::npos &&
+        MeasureTextWidth(font, std::string_view(text).substr(pieceStart, wordEnd - pieceStart)) > width) {
+      pieces.push_back(PieceOf(line, pieceStart, pieceEnd));
+      pieceStart = wordStart;
+    }
+    pieceEnd = wordEnd;
+    wordStart = text.find_first_not_of(' ', wordEnd);
+  }
+  pieces.push_back(PieceOf(line, pieceStart, pieceEnd == std::string::npos ? text.size() : pieceEnd));
+}
+
+std::vector<TTextLine> LayOutText(std::string_view text, int width, unsigned flags, const TFont& font) {
+  std::vector<std::string_view> sources;
+  if (flags & DT_SINGLELINE) {
+    if (!text.empty()) sources.push_back(text);
+  } else {
+    sources = SplitLines(text);
+  }
+  std::vector<TTextLine> lines;
+  for (std::string_view source : sources) {
+    TTextLine line = flags & DT_NOPREFIX ? TTextLine{std::string(source)} : StripPrefixes(source);
+    if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) WrapLine(line, width, font, lines);
+    else lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+TCanvas::TCanvas(TBitmap& target) : Target(target), Clip(BoundsOf(target)) {}
+
+TCanvas::TCanvas(TBitmap& target, TPoint origin, TRect clip)
+    : Target(target), Origin(origin), Clip(clip.Intersect(BoundsOf(target))) {}
+
+void TCanvas::MoveTo(int x, int y) { PenPosition = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  if (Pen.Style == psSolid) {
+    DrawLine(Target, DrawableArea(Target, Clip), {PenPosition.X + Origin.X, PenPosition.Y + Origin.Y},
+             {x + Origin.X, y + Origin.Y}, PixelOf(Pen.Color));
+  }
+  PenPosition = {x, y};
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+  if (Pen.Style != psSolid) return;
+  const TRect area = DrawableArea(Target, Clip);
+  const std::uint32_t pixel = PixelOf(Pen.Color);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const TPoint& from = points[i - 1];
+    const TPoint& to = points[i];
+    DrawLine(Target, area, {from.X + Origin.X, from.Y + Origin.Y}, {to.X + Origin.X, to.Y + Origin.Y}, pixel);
+  }
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, 0, 0); }
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const std::uint32_t outline = PixelOf(Pen.Color);
+  const std::uint32_t inside = PixelOf(Brush.Color);
+  TShapePaint paint;
+  if (Pen.Style == psSolid) paint.Outline = &outline;
+  if (Brush.Style == bsSolid) paint.Inside = &inside;
+  DrawShape(Target, DrawableArea(Target, Clip), TRect{x1, y1, x2, y2}.Offset(Origin.X, Origin.Y), cornerWidth,
+            cornerHeight, paint);
+}
+
+// Fills even with a clear brush: a fill is always asked for on purpose, and the callers set the
+// brush colour for it.
+void TCanvas::FillRect(const TRect& rect) {
+  FillArea(Target, DrawableArea(Target, Clip), rect.Offset(Origin.X, Origin.Y), PixelOf(Brush.Color));
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  const int width = TextWidth(text);
+  const TRect area = DrawableArea(Target, Clip);
+  const TPoint at{x + Origin.X, y + Origin.Y};
+  if (Brush.Style == bsSolid)
+    FillArea(Target, area, Bounds(at.X, at.Y, width, TextHeight(text)), PixelOf(Brush.Color));
+  RenderText(Target, area, at.X, at.Y, Font, text, PlainColor(Font.Color));
+  PenPosition = {x + width, y};
+}
+
+int TCanvas::TextWidth(std::string_view text) const { return MeasureTextWidth(Font, text); }
+
+int TCanvas::TextHeight(std::string_view) const { return MeasureFont(Font).Height; }
+
+TSize TCanvas::TextExtent(std::string_view text) const { return {TextWidth(text), TextHeight(text)}; }
+
+int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
+  const TFontMetrics metrics = MeasureFont(Font);
+  const int lineHeight = metrics.Height + ((flags & DT_EXTERNALLEADING) ? metrics.ExternalLeading : 0);
+  const std::vector<TTextLine> lines = LayOutText(text, rect.Width(), flags, Font);
+  std::vector<int> widths;
+  for (const TTextLine& line : lines) widths.push_back(MeasureTextWidth(Font, line.Text));
+  const int blockHeight = lineHeight * static_cast<int>(lines.size());
+  if (flags & DT_CALCRECT) {
+    rect.Right = rect.Left + (widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end()));
+    rect.Bottom = rect.Top + blockHeight;
+    return blockHeight;
+  }
+
+  // Vertical placement moves the whole block, so it works for wrapped text as well.
+  int y = rect.Top;
+  if (flags & DT_VCENTER) y += (rect.Height() - blockHeight) / 2;
+  else if (flags & DT_BOTTOM) y = rect.Bottom - blockHeight;
+  TRect area = DrawableArea(Target, Clip);
+  if (!(flags & DT_NOCLIP)) area = area.Intersect(rect.Offset(Origin.X, Origin.Y));
+  const TColor color = PlainColor(Font.Color);
+  for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
+    int x = rect.Left;
+    if (flags & DT_RIGHT) x = rect.Right - widths[i];
+    else if (flags & DT_CENTER) x += (rect.Width() - widths[i]) / 2;
+    const TPoint at{x + Origin.X, y + Origin.Y};
+    if (Brush.Style == bsSolid) FillArea(Target, area, Bounds(at.X, at.Y, widths[i], lineHeight), PixelOf(Brush.Color));
+    RenderText(Target, area, at.X, at.Y, Font, lines[i].Text, color);
+    const TTextLine& line = lines[i];
+    if (line.Underlined == std::string::npos) continue;
+    // The underline sits one pixel below the baseline, under the one character it marks.
+    const std::string_view shown(line.Text);
+    const int start = MeasureTextWidth(Font, shown.substr(0, line.Underlined));
+    const int end = MeasureTextWidth(Font, shown.substr(0, line.Underlined + CharacterLength(shown, line.Underlined)));
+    FillSpan(Target, area, at.X + start, at.X + end, at.Y + metrics.Ascent + 1, ColorToPixel(static_cast<std::uint32_t>(color)));
+  }
+  return blockHeight;
+}
+
+TColor TCanvas::GetPixel(int x, int y) const {
+  const TPoint p{x + Origin.X, y + Origin.Y};
+  if (!DrawableArea(Target, Clip).Contains(p)) return static_cast<TColor>(0xFFFFFFFFu);
+  return static_cast<TColor>(PixelToColor(Target.Row(p.Y)[p.X]));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  PlotPixel(Target, DrawableArea(Target, Clip), {x + Origin.X, y + Origin.Y}, PixelOf(color));
+}
+
+void TCanvas::RemoveClipRegion() { Clip = BoundsOf(Target); }
+
+TRect TCanvas::ClipRect() const { return DrawableArea(Target, Clip).Offset(-Origin.X, -Origin.Y); }
