@@ -1,0 +1,75 @@
+# A private X desktop for one end-to-end test: Xvfb with openbox, torn down on exit.
+# Source it; it sets DISPLAY and WORK (a temporary folder) and defines the helpers below.
+
+set -euo pipefail
+WORK=$(mktemp -d)
+HELPERS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+CHILDREN=()
+
+cleanup() {
+  for pid in "${CHILDREN[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_desktop() {
+  exec 3<> >(:)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  CHILDREN+=($!)
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb
+  openbox >"$WORK/openbox.log" 2>&1 &
+  CHILDREN+=($!)
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# Waits for a shown window with exactly this title and prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
+      if [ "$(xprop -id "$id" WM_NAME 2>/dev/null | cut -d= -f2-)" = " \"$1\"" ] &&
+         xwininfo -id "$id" 2>/dev/null | grep IsViewable >/dev/null; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no window named '$1'"
+}
+
+# Saves what a window shows as a PPM picture.
+screenshot() {
+  xwd -silent -id "$1" | convert xwd:- "$2"
+}
+
+# Runs a check on a screenshot; see screen.py for the commands.
+screen() {
+  python3 "$HELPERS/screen.py" "$@"
+}
+
+click_at() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Waits until the window shows colour RRGGBB at (x, y); fails after about ten seconds.
+wait_pixel() {
+  local window=$1 x=$2 y=$3 colour=$4 seen=""
+  for _ in $(seq 50); do
+    screenshot "$window" "$WORK/wait.ppm"
+    seen=$(screen "$WORK/wait.ppm" pixel "$x" "$y")
+    [ "$seen" = "$colour" ] && return 0
+    sleep 0.2
+  done
+  fail "pixel ($x, $y) is $seen, not $colour"
+}

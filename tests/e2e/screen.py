@@ -1,0 +1,58 @@
+"""Reads a PPM screenshot of a window for the end-to-end tests.
+
+screen.py FILE pixel X Y            prints the pixel as RRGGBB
+screen.py FILE count RRGGBB L T R B  prints how many pixels of that colour lie in the box
+screen.py FILE find RRGGBB [L T R B] prints the centre of the box around the pixels of that colour
+"""
+import sys
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6", "not a binary PPM"
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:]
+
+
+def main():
+    path, command, *args = sys.argv[1:]
+    width, height, pixels = read_ppm(path)
+
+    def at(x, y):
+        i = (y * width + x) * 3
+        return pixels[i:i + 3].hex().upper()
+
+    if command == "pixel":
+        print(at(int(args[0]), int(args[1])))
+    elif command == "count":
+        colour = args[0].upper()
+        left, top, right, bottom = map(int, args[1:5])
+        print(sum(1 for y in range(top, bottom) for x in range(left, right) if at(x, y) == colour))
+    elif command == "find":
+        colour = args[0].upper()
+        left, top, right, bottom = map(int, args[1:5]) if len(args) == 5 else (0, 0, width, height)
+        hits = [(x, y) for y in range(top, bottom) for x in range(left, right) if at(x, y) == colour]
+        if not hits:
+            sys.exit(1)
+        xs = [x for x, _ in hits]
+        ys = [y for _, y in hits]
+        print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+    else:
+        sys.exit("unknown command " + command)
+
+
+main()
