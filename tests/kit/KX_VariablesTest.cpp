@@ -150,7 +150,8 @@ TEST_F(ThemeComponent, WritingDefaultWithItsCurrentValueCopiesNothingButRepaints
   variables.SetFontColor(0x00123456);
   int frames = Frames();
   variables.SetDefault(true);
-  EXPECT_EQ(FontColor, 0x00123456) << "its never-filled own values must not reach the palette";
+  EXPECT_EQ(FontColor, 0x00123456);
+  EXPECT_EQ(EntriesOffBuiltIn(), 1) << "its never-filled own values must not reach the palette";
   EXPECT_EQ(Frames(), frames + 1);
 
   variables.SetDefault(false);
