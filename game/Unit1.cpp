@@ -182,6 +182,7 @@ void TForm1::SetTitleScreenVisible(bool visible) {
 }
 
 void TForm1::KX_Button2Click(TObject*) {
+  BeginGraphShowing();
   Label1->Hide();
   Label3->Show();
   Label4->Hide();
@@ -191,6 +192,7 @@ void TForm1::KX_Button2Click(TObject*) {
 }
 
 void TForm1::KX_Button4Click(TObject*) {
+  BeginGraphShowing();
   PaintBox1->Show();
   Label3->Show();
   KX_Button7->Show();

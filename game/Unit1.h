@@ -54,6 +54,10 @@ private:
   void CreateGameScreens();
   void BindHandlers();
   void SetTitleScreenVisible(bool visible);
+  // The graph comes up anew: a score it cannot read is reported once more. In ScoreGraph.cpp.
+  void BeginGraphShowing();
+
+  bool ScoreErrorReported = false;  // in this showing of the graph
 };
 
 extern TForm1* Form1;

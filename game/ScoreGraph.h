@@ -1,0 +1,64 @@
+// The score graph's arithmetic and text: where a score lands in the box, which values get a
+// label, how the average is written and how the value names are put in order. The paint
+// handler itself is TForm1::PaintBox1Paint.
+#pragma once
+
+#include <cstdint>
+#include <locale>
+#include <span>
+#include <string>
+#include <string_view>
+
+// ---- Scale ----
+
+// Where the points of one paint land in a box of Width by Height pixels. Min and Max are the
+// least and greatest of all stored scores, Count the number of points drawn.
+struct TScoreScale {
+  int Height = 0;
+  std::int64_t Min = 0;
+  std::int64_t Range = 0;          // Max - Min; 0 is the flat case
+  std::int64_t PixelsPerPoint = 0;  // 0 in the flat case and for ranges beyond the box
+  std::int64_t Spacing = 0;         // pixels between neighbouring points
+
+  bool IsFlat() const { return Range == 0; }
+  int X(int i) const;
+  int Y(std::int64_t v) const;
+  // Where the label of v is written: above the value's level, or beside the flat line.
+  int LabelY(std::int64_t v) const;
+};
+
+TScoreScale MakeScoreScale(int width, int height, std::int32_t min, std::int32_t max, int count);
+
+// ---- Labels ----
+
+// The distance between labelled values for a range: every value below 30, then multiples of
+// 2, of 5 from 70 and of 10 from 120.
+int LabelStep(std::int64_t range);
+// The least multiple of step that is min or more; zero and multiples below it count too.
+std::int64_t FirstLabelledValue(std::int64_t min, int step);
+
+// ---- Scores ----
+
+// min starts at the largest 32-bit value and max at 0, so max is never below 0.
+struct TScoreSummary {
+  std::int32_t Min = INT32_MAX;
+  std::int32_t Max = 0;
+  std::int64_t Sum = 0;
+};
+
+TScoreSummary SummarizeScores(std::span<const std::int32_t> scores);
+
+// sum / count cut toward zero to whole hundredths, with trailing zeros of the hundredths left
+// out: 4.2, 12.5, 12, 12.33, 0.05. count is 1 or more.
+std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view decimalSeparator);
+
+// ---- The user's locale ----
+
+// The locale the user asked for in the environment; the classic one when it is not installed.
+const std::locale& UserLocale();
+// The locale's decimal separator as UTF-8 text.
+std::string DecimalSeparator(const std::locale& locale);
+
+// Sorts UTF-8 strings ascending in place, ignoring case, in the collation order of locale;
+// strings that compare equal keep their order.
+void SortStrings(std::span<std::string> list, const std::locale& locale = UserLocale());

@@ -1,0 +1,383 @@
+// The score graph: its arithmetic and texts as plain values, then the pictures it leaves in the
+// main window on the test host for stores of known scores.
+#include "game/ScoreGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/ScoreStore.h"
+#include "game/SmoothLine.h"
+#include "game/Unit1.h"
+#include "kit/KX_Button.h"
+#include "kit/KX_Color.h"
+#include "platform/TApplication.h"
+#include "platform/TCanvas.h"
+#include "platform/TDateTime.h"
+#include "platform/TLabel.h"
+#include "platform/TPaintBox.h"
+#include "platform/TRegistry.h"
+#include "platform/test/TTestHost.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolProcess.h"
+#include "tools/GameDriver.h"
+
+namespace {
+
+constexpr int W = 489;
+constexpr int H = 361;
+
+// ---- Arithmetic ----
+
+TEST(ScoreScale, PlacesPointsAsDesigned) {
+  struct Case {
+    const char* name;
+    std::int32_t min, max;
+    int count;
+    int i;
+    std::int64_t v;
+    int x, y, labelY;
+  };
+  const Case cases[] = {
+      // 10 then 30: s = 341 div 20 = 17, d = 469; the newer point is one column outside the box.
+      {"two scores, older", 10, 30, 2, 0, 10, 20, 351, 344},
+      {"two scores, newer", 10, 30, 2, 1, 30, 489, 11, 4},
+      {"two scores, a label between", 10, 30, 2, 0, 11, 20, 334, 327},
+      // 50 points drawn: d = 469 div 49 = 9.
+      {"fifty points, second", 0, 100, 50, 1, 0, 29, 351, 344},
+      {"fifty points, last", 0, 100, 50, 49, 100, 461, 51, 44},
+      // A range of 341 still has a pixel per point; 342 and more has none.
+      {"range 341", 0, 341, 2, 1, 341, 489, 10, 3},
+      {"range 342", 0, 342, 2, 1, 342, 489, 351, 344},
+      {"range beyond 32 bits of int", INT32_MIN, INT32_MAX, 2, 1, INT32_MAX, 489, 351, 344},
+      // Flat: labels beside the middle line.
+      {"flat", 7, 7, 3, 2, 7, 20 + 2 * 234, 351, 175},
+      // A lone score below 0 is drawn unflat with no neighbour to space it from.
+      {"one negative score", -5, 0, 1, 0, -5, 20, 351, 344},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TScoreScale scale = MakeScoreScale(W, H, c.min, c.max, c.count);
+    EXPECT_EQ(scale.X(c.i), c.x);
+    EXPECT_EQ(scale.Y(c.v), c.y);
+    EXPECT_EQ(scale.LabelY(c.v), c.labelY);
+  }
+}
+
+TEST(ScoreLabels, RangeBandsAndFirstMultiple) {
+  const std::pair<std::int64_t, int> bands[] = {{0, 1},  {29, 1}, {30, 2},   {69, 2},
+                                                {70, 5}, {119, 5}, {120, 10}, {4294967295LL, 10}};
+  for (const auto& [range, step] : bands) {
+    SCOPED_TRACE(range);
+    EXPECT_EQ(LabelStep(range), step);
+  }
+  struct Case {
+    std::int64_t min;
+    int step;
+    std::int64_t first;
+  };
+  const Case cases[] = {{10, 1, 10}, {11, 2, 12}, {12, 2, 12}, {7, 5, 10}, {-7, 5, -5}, {-10, 5, -10},
+                        {-1, 10, 0}, {0, 10, 0},  {1, 10, 10}, {INT32_MIN, 10, -2147483640LL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << " step " << c.step);
+    EXPECT_EQ(FirstLabelledValue(c.min, c.step), c.first);
+  }
+}
+
+TEST(ScoreSummary, MaxStartsAtZeroAndSumDoesNotWrap) {
+  const std::int32_t negatives[] = {-5, -3};
+  const TScoreSummary low = SummarizeScores(negatives);
+  EXPECT_EQ(low.Min, -5);
+  EXPECT_EQ(low.Max, 0);
+  EXPECT_EQ(low.Sum, -8);
+
+  const std::int32_t large[] = {INT32_MAX, INT32_MAX, 1};
+  const TScoreSummary high = SummarizeScores(large);
+  EXPECT_EQ(high.Min, 1);
+  EXPECT_EQ(high.Max, INT32_MAX);
+  EXPECT_EQ(high.Sum, 2LL * INT32_MAX + 1);
+}
+
+TEST(AverageText, CutsToHundredthsAndDropsTrailingZeros) {
+  struct Case {
+    std::int64_t sum, count;
+    const char* separator;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {21, 5, ".", "4.2"},   {25, 2, ".", "12.5"}, {36, 3, ".", "12"},  {37, 3, ".", "12.33"},
+      {1, 20, ".", "0.05"},  {2, 3, ".", "0.66"},  {0, 4, ".", "0"},    {21, 5, ",", "4,2"},
+      // 0.29 is a hair below in binary; the cut must still keep its hundredths.
+      {29, 100, ".", "0.29"}, {57, 100, ".", "0.57"},
+      // Sums past 32 bits, and below zero, which only values written from outside give.
+      {3LL * INT32_MAX, 3, ".", "2147483647"}, {-1, 20, ".", "-0.05"}, {-21, 5, ".", "-4.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sum << " / " << c.count);
+    EXPECT_EQ(AverageText(c.sum, c.count, c.separator), c.expected);
+  }
+}
+
+// A locale whose decimal separator is the Arabic one, two bytes in UTF-8.
+struct TArabicSeparator : std::numpunct<wchar_t> {
+  wchar_t do_decimal_point() const override { return L'\u066B'; }
+};
+
+TEST(DecimalSeparator, ComesFromTheLocaleAsUtf8) {
+  EXPECT_EQ(DecimalSeparator(std::locale::classic()), ".");
+  EXPECT_EQ(DecimalSeparator(std::locale(std::locale::classic(), new TArabicSeparator)), "\xD9\xAB");
+}
+
+TEST(SortStrings, AscendingIgnoringCaseAndKeepingTies) {
+  std::vector<std::string> names = {"2026*12*17*12*01*00*000", "b", "B", "2009*03*07*14*05*09*045", "a", "C",
+                                    "A", "2026*01*05*08*00*00*999"};
+  SortStrings(names, std::locale::classic());
+  // Names that differ only in case keep their order: "b" came before "B", "a" before "A".
+  const std::vector<std::string> expected = {"2009*03*07*14*05*09*045", "2026*01*05*08*00*00*999",
+                                             "2026*12*17*12*01*00*000", "a", "A", "b", "B", "C"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST(SortStrings, FoldsCaseBeyondAsciiInAUnicodeLocale) {
+  std::locale unicode;
+  try {
+    unicode = std::locale("C.UTF-8");
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "no C.UTF-8 locale here";
+  }
+  std::vector<std::string> names = {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89Z", "zoo", "\xC3\x89t\xC3\xA9", "Z"};
+  SortStrings(names, unicode);
+  // "été" and "Été" are one word apart from case and keep their order; "ÉTÉZ" follows both.
+  const std::vector<std::string> expected = {"Z", "zoo", "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9",
+                                             "\xC3\x89T\xC3\x89Z"};
+  EXPECT_EQ(names, expected);
+}
+
+// ---- The graph in the main window ----
+
+constexpr TRect Box{168, 112, 168 + W, 112 + H};
+
+struct TLabelAt {
+  std::int64_t Value;
+  int Y;
+};
+
+// Labels from first to last in steps of step, the first at y and each next dy further.
+std::vector<TLabelAt> Labels(std::int64_t first, std::int64_t last, int step, int y, int dy) {
+  std::vector<TLabelAt> labels;
+  for (std::int64_t v = first; v <= last; v += step, y += dy) labels.push_back({v, y});
+  return labels;
+}
+
+class ScoreGraphWindow : public ::testing::Test {
+protected:
+  TTempFolder Folder;
+  TTestHost Host;
+  TApplication App{Host};
+
+  ScoreGraphWindow() {
+    setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1);
+    StartBlinkshot(App);
+  }
+
+  // Stores scores oldest first, a second apart.
+  void StoreScores(const std::vector<std::int32_t>& scores) {
+    TRegistry store;
+    store.OpenKey(ScoresKey, true);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+      const int n = static_cast<int>(i);
+      store.WriteInteger(ScoreValueName({2026, 3, 1, 10, n / 60, n % 60, 0}), scores[i]);
+    }
+  }
+
+  // A value of another type, as another program could write it.
+  void StoreRaw(const std::string& name, int type, const std::string& hex) {
+    ASSERT_EQ(RunTool("RawValues", {"put", TRegistry::DefaultPath(), ScoresKey, name, std::to_string(type), hex})
+                  .ExitCode,
+              0);
+  }
+
+  void ShowGraph() { Host.ClickControl(*Form1->KX_Button4); }
+  void GoBack() { Host.ClickControl(*Form1->KX_Button7); }
+
+  TColor ShownInBox(int x, int y) const { return Host.ScreenPixel(*Form1, Box.Left + x, Box.Top + y); }
+
+  // The box as it should look: background, frame, then what draw adds in the box's font with
+  // the pen in FontColor.
+  TBitmap ExpectedBox(const std::function<void(TCanvas&)>& draw) const {
+    TBitmap box(W, H, ColorToPixel(static_cast<std::uint32_t>(ResolveColor(FormColor))));
+    TCanvas canvas(box);
+    canvas.Font = Form1->PaintBox1->Font();
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Color = LineColor;
+    canvas.Rectangle(0, 0, W, H);
+    canvas.Pen.Color = FontColor;
+    draw(canvas);
+    return box;
+  }
+
+  static void DrawLabels(TCanvas& canvas, const std::vector<TLabelAt>& labels, int x = 2) {
+    for (const TLabelAt& label : labels) canvas.TextOut(x, label.Y, std::to_string(label.Value));
+  }
+
+  // Where the presented box first differs from expected; empty when it does not.
+  std::string FirstDifference(const TBitmap& expected) const {
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const TColor want = static_cast<TColor>(PixelToColor(expected.Row(y)[x]));
+        const TColor shown = ShownInBox(x, y);
+        if (shown != want)
+          return testing::PrintToString(std::make_pair(x, y)) + ": shown " + std::to_string(shown) + ", expected " +
+                 std::to_string(want);
+      }
+    }
+    return "";
+  }
+
+  bool FrameShown() const {
+    for (int x = 0; x < W; ++x)
+      if (ShownInBox(x, 0) != LineColor || ShownInBox(x, H - 1) != LineColor) return false;
+    for (int y = 0; y < H; ++y)
+      if (ShownInBox(0, y) != LineColor || ShownInBox(W - 1, y) != LineColor) return false;
+    return true;
+  }
+};
+
+TEST_F(ScoreGraphWindow, DrawsTheDesignedPictureForEachStore) {
+  // Sixty games: the ten oldest hold the least and the greatest score, so they set the scale,
+  // the labels and the average although they are not drawn.
+  std::vector<std::int32_t> sixty = {1, 200, 60, 60, 60, 60, 60, 60, 60, 60};
+  for (int i = 0; i < 50; ++i) sixty.push_back(50 + i);
+  std::vector<TPoint> sixtyPoints;
+  for (int i = 0; i < 50; ++i) sixtyPoints.push_back({20 + 9 * i, 351 - (50 + i - 1)});
+
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> scores;
+    std::vector<TPoint> points;  // the line's corners, oldest first
+    std::vector<TLabelAt> labels;
+    const char* average;
+  };
+  const Case cases[] = {
+      {"10 then 30", {10, 30}, {{20, 351}, {489, 11}}, Labels(10, 30, 1, 344, -17), "Average score: 20"},
+      // min 1, max 200: s = 341 div 199 = 1, labels at multiples of 10.
+      {"sixty games", sixty, sixtyPoints, Labels(10, 200, 10, 335, -10), "Average score: 73.43"},
+      // s = 0: every point on the bottom line and every label on one another.
+      {"range of 400", {0, 400}, {{20, 351}, {489, 351}}, Labels(0, 400, 10, 344, 0), "Average score: 200"},
+      // A range of 30 labels even values only.
+      {"range of 30", {5, 35, 20}, {{20, 351}, {254, 21}, {488, 186}}, Labels(6, 34, 2, 333, -22),
+       "Average score: 20"},
+      // A lone score below 0, which no game writes: labels from it up to 0 and no line to draw.
+      {"one negative score", {-5}, {{20, 351}}, Labels(-5, 0, 1, 344, -68), "Average score: -5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder store;
+    setenv("XDG_DATA_HOME", store.Path().c_str(), 1);
+    StoreScores(c.scores);
+    ShowGraph();
+    const TBitmap expected = ExpectedBox([&](TCanvas& canvas) {
+      for (std::size_t i = 1; i < c.points.size(); ++i) {
+        const TPoint a = c.points[i - 1];
+        const TPoint b = c.points[i];
+        DrawSmoothLine(FontColor, canvas, static_cast<float>(a.X), static_cast<float>(a.Y), static_cast<float>(b.X),
+                       static_cast<float>(b.Y));
+      }
+      DrawLabels(canvas, c.labels);
+    });
+    EXPECT_EQ(FirstDifference(expected), "");
+    EXPECT_EQ(Form1->Label3->Caption(), c.average);
+    EXPECT_TRUE(Host.MessageBoxes.empty());
+    GoBack();
+  }
+}
+
+TEST_F(ScoreGraphWindow, LineRunsThroughBothPointsOfTwoScores) {
+  StoreScores({10, 30});
+  ShowGraph();
+  // Independently of how the line is shaded: every column it crosses inside the frame has a
+  // pixel of the line within a pixel of its exact course from (20, 351) to (489, 11).
+  const TColor background = ResolveColor(FormColor);
+  for (int x = 21; x < W - 1; ++x) {
+    SCOPED_TRACE(x);
+    const int exact = static_cast<int>(std::floor(351.0 - (x - 20) * 340.0 / 469.0));
+    bool touched = false;
+    for (int y = exact - 1; y <= exact + 2; ++y) touched |= ShownInBox(x, y) != background;
+    EXPECT_TRUE(touched);
+  }
+}
+
+TEST_F(ScoreGraphWindow, FlatScoresDrawAPenLineAcrossTheMiddle) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> scores;
+    int lastX;  // a second pass of the pen draws back from the right end and so includes it
+  };
+  const Case cases[] = {{"one score", {7}, W - 11}, {"three equal scores", {7, 7, 7}, W - 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder store;
+    setenv("XDG_DATA_HOME", store.Path().c_str(), 1);
+    StoreScores(c.scores);
+    ShowGraph();
+    const TBitmap expected = ExpectedBox([&](TCanvas& canvas) {
+      canvas.MoveTo(20, H / 2);
+      canvas.LineTo(c.lastX + 1, H / 2);
+      canvas.TextOut(2, H / 2 - 5, "7");
+    });
+    EXPECT_EQ(FirstDifference(expected), "");
+    EXPECT_EQ(Form1->Label3->Caption(), "Average score: 7");
+    GoBack();
+  }
+}
+
+TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
+  Form1->Label3->SetCaption("Average score: 3");
+  ShowGraph();
+  const TBitmap expected = ExpectedBox([](TCanvas& canvas) { canvas.TextOut(10, 10, "No scores found."); });
+  EXPECT_EQ(FirstDifference(expected), "");
+  EXPECT_EQ(Form1->Label3->Caption(), "Average score: 3");
+  EXPECT_TRUE(FrameShown());
+  // Showing the graph made the scores key.
+  EXPECT_TRUE(TRegistry().OpenKey(ScoresKey, false));
+}
+
+TEST_F(ScoreGraphWindow, UnreadableScoreIsReportedOncePerShowing) {
+  StoreScores({10, 30});
+  ShowGraph();
+  ASSERT_EQ(Form1->Label3->Caption(), "Average score: 20");
+  GoBack();
+
+  StoreRaw("2026*03*01*11*00*00*000", 1, "61626300");  // "abc" as a string
+  ShowGraph();
+  ASSERT_EQ(Host.MessageBoxes.size(), 1u);
+  EXPECT_EQ(Host.MessageBoxes[0].Caption, "Blinkshot");
+  EXPECT_EQ(Host.MessageBoxes[0].Text, "Invalid data type for '2026*03*01*11*00*00*000'");
+  // The paint ended at the reading: the frame and nothing else, and the last average stays.
+  EXPECT_EQ(FirstDifference(ExpectedBox([](TCanvas&) {})), "");
+  EXPECT_EQ(Form1->Label3->Caption(), "Average score: 20");
+
+  // The repaints that closing a message box brings do not raise another.
+  for (int i = 0; i < 3; ++i) {
+    Form1->Repaint();
+    Host.ProcessPendingPaints();
+  }
+  EXPECT_EQ(Host.MessageBoxes.size(), 1u);
+  EXPECT_TRUE(FrameShown());
+
+  GoBack();
+  ShowGraph();
+  EXPECT_EQ(Host.MessageBoxes.size(), 2u);
+
+  // After a game, "Continue" is a new showing too.
+  GoBack();
+  PlayGame(Host, 3);
+  Host.ClickControl(*Form1->KX_Button2);
+  EXPECT_EQ(Host.MessageBoxes.size(), 3u);
+}
+
+}  // namespace
