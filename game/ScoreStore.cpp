@@ -1,0 +1,42 @@
+// The score store's names and its two writes. Each write opens its own access to the store and
+// closes it again, so several running copies of the program can share it.
+#include "game/ScoreStore.h"
+
+#include "platform/TApplication.h"
+#include "platform/TDateTime.h"
+#include "platform/TRegistry.h"
+
+std::string TwoDigits(int n) {
+  const std::string digits = std::to_string(n);
+  return n < 10 ? "0" + digits : digits;
+}
+
+std::string ThreeDigits(int n) {
+  const std::string digits = TwoDigits(n);
+  return n < 100 ? "0" + digits : digits;
+}
+
+std::string ScoreValueName(const TDateTime& time) {
+  return TwoDigits(time.Year) + "*" + TwoDigits(time.Month) + "*" + TwoDigits(time.Day) + "*" +
+         TwoDigits(time.Hour) + "*" + TwoDigits(time.Minute) + "*" + TwoDigits(time.Second) + "*" +
+         ThreeDigits(time.Millisecond);
+}
+
+void RecordProgramPath() {
+  TRegistry registry;
+  registry.OpenKey(ProgramKey, true);
+  registry.WriteString("", Application->ExeName());
+  registry.CloseKey();
+}
+
+void RecordScore(int score) {
+  TRegistry registry;
+  // One reading of the clock, so the date and the time of day belong to the same moment.
+  RecordScore(registry, Now(), score);
+}
+
+void RecordScore(TRegistry& store, const TDateTime& time, int score) {
+  store.OpenKey(ScoresKey, true);
+  store.WriteInteger(ScoreValueName(time), score);
+  store.CloseKey();
+}

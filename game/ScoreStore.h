@@ -1,0 +1,27 @@
+// The score store: where the program was started from and the score of every finished game,
+// kept in the current user's registry store.
+#pragma once
+
+#include <string>
+
+class TRegistry;
+struct TDateTime;
+
+// The program's keys under the current user's root.
+inline constexpr const char* ProgramKey = "SOFTWARE\\QZ\\Blinkshot";
+inline constexpr const char* ScoresKey = "SOFTWARE\\QZ\\Blinkshot\\Scores";
+
+// n in decimal, with a leading "0" below 10. Longer numbers, such as years, keep all digits.
+std::string TwoDigits(int n);
+// n in decimal, padded with zeros to three digits below 100.
+std::string ThreeDigits(int n);
+// The value name a score is stored under: year*month*day*hour*minute*second*millisecond, so that
+// names of four-digit years sort in the order the games ended.
+std::string ScoreValueName(const TDateTime& time);
+
+// Writes the running program's full path as the default value of the program's key.
+void RecordProgramPath();
+// Writes score under the name of the current local time, replacing a value of the same name.
+void RecordScore(int score);
+// The same write into a given store, under the name of time.
+void RecordScore(TRegistry& store, const TDateTime& time, int score);

@@ -1,0 +1,284 @@
+// The registry store over SQLite: the one place that speaks to the database. Every failure here
+// becomes a TPlatformError with the message the player sees.
+#include "platform/TRegistry.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+#include <utility>
+
+#include "platform/TPlatformError.h"
+
+namespace {
+
+constexpr int RegSz = 1;
+constexpr int RegDword = 4;
+// Long enough to outwait another copy of the program finishing its write.
+constexpr int BusyTimeoutMs = 5000;
+
+// In one write transaction taken up front: copies that start on a new store at the same time
+// then wait for each other instead of failing on a lock they cannot upgrade.
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS reg_keys (id INTEGER PRIMARY KEY,"
+    " path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+    "CREATE TABLE IF NOT EXISTS reg_values (key_id INTEGER NOT NULL REFERENCES reg_keys(id),"
+    " name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY (key_id, name));";
+
+// One prepared statement, finalized when it goes out of scope.
+class TStatement {
+public:
+  TStatement(sqlite3* database, const char* sql) {
+    if (sqlite3_prepare_v2(database, sql, -1, &Handle, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(Handle);
+      Handle = nullptr;
+    }
+  }
+  ~TStatement() { sqlite3_finalize(Handle); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  bool Prepared() const { return Handle != nullptr; }
+  void Bind(int index, std::int64_t value) { sqlite3_bind_int64(Handle, index, value); }
+  void Bind(int index, const std::string& text) {
+    sqlite3_bind_text(Handle, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void BindBlob(int index, const std::string& bytes) {
+    sqlite3_bind_blob(Handle, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return Handle == nullptr ? SQLITE_ERROR : sqlite3_step(Handle); }
+
+  std::int64_t Integer(int column) const { return sqlite3_column_int64(Handle, column); }
+  std::string Text(int column) const {
+    const auto* text = sqlite3_column_text(Handle, column);
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(Handle, column)));
+  }
+  std::string Blob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Handle, column));
+    return std::string(bytes == nullptr ? "" : bytes,
+                       static_cast<std::size_t>(sqlite3_column_bytes(Handle, column)));
+  }
+
+private:
+  sqlite3_stmt* Handle = nullptr;
+};
+
+bool Execute(sqlite3* database, const char* sql) {
+  return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Creates the folder and every missing folder above it, readable by the owner only: the store
+// says when the player played, which is nobody else's business.
+bool CreateFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+// Makes the store file exist with owner-only permissions before SQLite opens it. SQLite gives
+// its -wal and -shm files the permissions of the database file, so they follow.
+bool CreateStoreFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash))) return false;
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  close(file);
+  return true;
+}
+
+// Two copies switching a new store to WAL at once can deadlock on the file lock, and SQLite
+// then fails one of them at once instead of waiting. The failure drops that copy's locks, so
+// asking again lets the other one finish and then finds the store in WAL already.
+bool SwitchToWal(sqlite3* database) {
+  constexpr int Attempts = 10;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    TStatement journal(database, "PRAGMA journal_mode=WAL");
+    const int step = journal.Step();
+    // The answer is the mode the store ended in; anything but "wal" means it could not switch.
+    if (step == SQLITE_ROW) return journal.Text(0) == "wal";
+    if (step != SQLITE_BUSY) return false;
+  }
+  return false;
+}
+
+// Opens the store with the settings that let several copies share it and keep every committed
+// write through a crash. Null when the file cannot be opened or is not a database.
+sqlite3* OpenStore(const std::string& path) {
+  if (!CreateStoreFile(path)) return nullptr;
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(database, BusyTimeoutMs);
+  // Each store operation opens and closes its own connection. A checkpoint at every close would
+  // cost two more disk flushes per score and delete and remake the journal files; the journal
+  // is checkpointed anyway as it grows, and what it holds is as safe as the database.
+  sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (!SwitchToWal(database) || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
+    sqlite3_close(database);
+    return nullptr;
+  }
+  return database;
+}
+
+struct TKey {
+  std::int64_t Id = -1;
+  std::string Path;  // as first created
+};
+
+std::optional<TKey> FindKey(sqlite3* database, const std::string& path) {
+  TStatement find(database, "SELECT id, path FROM reg_keys WHERE path = ?");
+  find.Bind(1, path);
+  if (find.Step() != SQLITE_ROW) return std::nullopt;
+  return TKey{find.Integer(0), find.Text(1)};
+}
+
+// The names along a key path; none when a name is empty.
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = path.find('\\', start);
+    names.push_back(path.substr(start, end == std::string::npos ? end : end - start));
+    if (names.back().empty()) return {};
+    if (end == std::string::npos) return names;
+    start = end + 1;
+  }
+}
+
+// Each level takes its parent's stored spelling, as the registry keeps a key's name as it was
+// first created however it is asked for later.
+std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>& names) {
+  std::optional<TKey> key;
+  for (const std::string& name : names) {
+    const std::string path = key ? key->Path + "\\" + name : name;
+    TStatement insert(database, "INSERT OR IGNORE INTO reg_keys (path) VALUES (?)");
+    insert.Bind(1, path);
+    if (insert.Step() != SQLITE_DONE || !(key = FindKey(database, path))) return std::nullopt;
+  }
+  return key;
+}
+
+// All missing levels are made in one transaction, so a crash leaves none of them half made.
+std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names) {
+  if (!Execute(database, "BEGIN IMMEDIATE")) return std::nullopt;
+  const std::optional<TKey> key = InsertKeys(database, names);
+  if (key && Execute(database, "COMMIT")) return key;
+  Execute(database, "ROLLBACK");
+  return std::nullopt;
+}
+
+std::string DwordBytes(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  std::string bytes(4, '\0');
+  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// Short data reads as the low bytes of the number, the rest zero.
+std::int32_t DwordValue(const std::string& bytes) {
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace
+
+TRegistry::TRegistry() : TRegistry(DefaultPath()) {}
+
+TRegistry::TRegistry(std::string databasePath) : DatabasePath(std::move(databasePath)) {}
+
+TRegistry::~TRegistry() { CloseKey(); }
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  CloseKey();
+  const std::vector<std::string> names = SplitPath(key);
+  if (names.empty()) return false;
+  Database = OpenStore(DatabasePath);
+  if (Database == nullptr) return false;
+  // The keys exist after the first start, so most openings only read.
+  std::optional<TKey> found = FindKey(Database, key);
+  if (!found && canCreate) found = CreateKey(Database, names);
+  if (!found) {
+    CloseKey();
+    return false;
+  }
+  KeyId = found->Id;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  sqlite3_close(Database);
+  Database = nullptr;
+  KeyId = -1;
+}
+
+void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
+  const std::string failure = "Failed to set data for '" + name + "'";
+  if (Database == nullptr) throw TPlatformError(failure);
+  // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
+  TStatement write(Database,
+                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+  write.Bind(1, KeyId);
+  write.Bind(2, name);
+  write.Bind(3, type);
+  write.BindBlob(4, data);
+  if (write.Step() != SQLITE_DONE) throw TPlatformError(failure);
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  WriteValue(name, RegSz, value + '\0');
+}
+
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
+  WriteValue(name, RegDword, DwordBytes(value));
+}
+
+std::int32_t TRegistry::ReadInteger(const std::string& name) {
+  const std::string failure = "Failed to get data for '" + name + "'";
+  if (Database == nullptr) throw TPlatformError(failure);
+  TStatement read(Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
+  read.Bind(1, KeyId);
+  read.Bind(2, name);
+  if (read.Step() != SQLITE_ROW) throw TPlatformError(failure);
+  const std::string data = read.Blob(1);
+  if (data.size() > 4) throw TPlatformError(failure);
+  if (read.Integer(0) != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
+  return DwordValue(data);
+}
+
+std::vector<std::string> TRegistry::GetValueNames() {
+  std::vector<std::string> names;
+  if (Database == nullptr) return names;
+  TStatement list(Database, "SELECT name FROM reg_values WHERE key_id = ?");
+  list.Bind(1, KeyId);
+  while (list.Step() == SQLITE_ROW) names.push_back(list.Text(0));
+  return names;
+}
+
+std::string TRegistry::DefaultPath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string folder;
+  if (dataHome != nullptr && dataHome[0] == '/') {
+    folder = dataHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = std::string(home == nullptr ? "" : home) + "/.local/share";
+  }
+  return folder + "/blinkshot/registry.db";
+}

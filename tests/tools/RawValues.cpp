@@ -1,0 +1,80 @@
+// Reads and writes store rows directly, as another program could: tests use it to see the bytes
+// the store writes, and how the store reads data of any type and size that it never wrote.
+//   RawValues put FILE KEY NAME TYPE HEXDATA   (creates the key through the store first)
+//   RawValues get FILE KEY NAME                prints "TYPE HEXDATA"
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/TRegistry.h"
+
+namespace {
+
+std::string HexToBytes(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+std::string BytesToHex(const unsigned char* bytes, int size) {
+  std::string hex;
+  char digits[3];
+  for (int i = 0; i < size; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    hex += digits;
+  }
+  return hex;
+}
+
+// Runs sql with the key path as ?1 and the value name as ?2, then the further text and blob
+// arguments; true when it finished, with each result row's type and data printed.
+bool Run(const std::string& file, const char* sql, char** keyAndName, int type, const std::string& data) {
+  sqlite3* database = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  bool done = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK;
+  if (done) {
+    sqlite3_bind_text(statement, 1, keyAndName[0], -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, keyAndName[1], -1, SQLITE_STATIC);
+    if (sqlite3_bind_parameter_count(statement) > 2) {
+      sqlite3_bind_int(statement, 3, type);
+      sqlite3_bind_blob(statement, 4, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
+      std::printf("%d %s\n", sqlite3_column_int(statement, 0), BytesToHex(bytes, sqlite3_column_bytes(statement, 1)).c_str());
+    }
+    done = step == SQLITE_DONE;
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(database);
+  return done;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "put" && argc == 7) {
+    if (!TRegistry(argv[2]).OpenKey(argv[3], true)) return 1;
+    return Run(argv[2],
+               "INSERT OR REPLACE INTO reg_values (key_id, name, type, data)"
+               " SELECT id, ?2, ?3, ?4 FROM reg_keys WHERE path = ?1",
+               argv + 3, std::atoi(argv[5]), HexToBytes(argv[6]))
+               ? 0
+               : 1;
+  }
+  if (mode == "get" && argc == 5) {
+    return Run(argv[2],
+               "SELECT type, data FROM reg_values JOIN reg_keys ON reg_keys.id = key_id"
+               " WHERE path = ?1 AND name = ?2",
+               argv + 3, 0, "")
+               ? 0
+               : 1;
+  }
+  std::fprintf(stderr, "usage: RawValues put FILE KEY NAME TYPE HEXDATA | RawValues get FILE KEY NAME\n");
+  return 2;
+}

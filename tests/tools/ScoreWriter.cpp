@@ -1,0 +1,76 @@
+// Writes scores into a store file the way the game records them, for tests that kill it or run
+// several copies at once; and checks a store afterwards.
+//   ScoreWriter write FILE WRITER COUNT  writes COUNT scores (0: until killed), printing
+//                                        "NAME VALUE" once each write has returned
+//   ScoreWriter check FILE               prints SQLite's integrity check, then "NAME VALUE"
+//                                        for every stored score
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/ScoreStore.h"
+#include "platform/TDateTime.h"
+#include "platform/TPlatformError.h"
+#include "platform/TRegistry.h"
+
+namespace {
+
+// Score index of writer as a game's end time: the writer picks the year, so the names of
+// different writers never meet, and the index walks through the milliseconds of a day.
+TDateTime ScoreTime(int writer, int index) {
+  TDateTime time;
+  time.Year = 2000 + writer;
+  time.Hour = index / 3600000 % 24;
+  time.Minute = index / 60000 % 60;
+  time.Second = index / 1000 % 60;
+  time.Millisecond = index % 1000;
+  return time;
+}
+
+int WriteScores(const std::string& file, int writer, int count) {
+  for (int index = 0; count == 0 || index < count; ++index) {
+    TRegistry store(file);
+    const TDateTime time = ScoreTime(writer, index);
+    const int score = index + 1;
+    RecordScore(store, time, score);
+    std::printf("%s %d\n", ScoreValueName(time).c_str(), score);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int CheckStore(const std::string& file) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
+  const int result = sqlite3_exec(
+      database, "PRAGMA integrity_check",
+      [](void*, int, char** values, char**) {
+        std::printf("%s\n", values[0]);
+        return 0;
+      },
+      nullptr, nullptr);
+  sqlite3_close(database);
+  if (result != SQLITE_OK) return 1;
+
+  TRegistry store(file);
+  if (!store.OpenKey(ScoresKey, false)) return 0;
+  for (const std::string& name : store.GetValueNames()) std::printf("%s %d\n", name.c_str(), store.ReadInteger(name));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  try {
+    if (mode == "write" && argc == 5) return WriteScores(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (mode == "check" && argc == 3) return CheckStore(argv[2]);
+  } catch (const TPlatformError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter check FILE\n");
+  return 2;
+}
