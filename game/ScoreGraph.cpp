@@ -25,24 +25,73 @@ constexpr int LeftEdge = 20;    // x of the oldest point drawn
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
-// The code points of UTF-8 text; a byte that starts no valid sequence reads as U+FFFD.
-std::wstring DecodeUtf8(std::string_view text) {
-  std::wstring decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool valid = length != 0 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    decoded.push_back(static_cast<wchar_t>(valid ? code : ReplacementCharacter));
-    i += valid ? static_cast<std::size_t>(length) : 1;
+// Turns UTF-8 text into code points in the locale's lower case, into a buffer that is reused
+// from string to string. A byte that starts no valid sequence reads as U+FFFD.
+class TCaseFolder {
+public:
+  explicit TCaseFolder(const std::locale& locale) : CType(std::use_facet<std::ctype<wchar_t>>(locale)) {
+    // Names are mostly ASCII: their lower case is looked up once, not asked of the locale for
+    // every character of every name. Asked, not assumed, as a Turkish "I" does not lower to "i".
+    for (wchar_t c = 0; c < 0x80; ++c) AsciiLower[c] = CType.tolower(c);
   }
-  return decoded;
+
+  void Fold(std::string_view text, std::wstring& folded) const {
+    // Never more code points than bytes: sized once, written through, cut to length at the end.
+    folded.resize(text.size());
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[i]);
+      if (lead < 0x80) {
+        folded[length++] = AsciiLower[lead];
+        ++i;
+        continue;
+      }
+      const int sequence = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+      char32_t code = sequence == 2 ? lead & 0x1F : sequence == 3 ? lead & 0x0F : lead & 0x07;
+      bool valid = sequence != 0 && i + static_cast<std::size_t>(sequence) <= text.size();
+      for (int k = 1; valid && k < sequence; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        valid = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3F);
+      }
+      folded[length++] = CType.tolower(static_cast<wchar_t>(valid ? code : ReplacementCharacter));
+      i += valid ? static_cast<std::size_t>(sequence) : 1;
+    }
+    folded.resize(length);
+  }
+
+private:
+  const std::ctype<wchar_t>& CType;
+  wchar_t AsciiLower[0x80];
+};
+
+// Whether list is in order already, as the store mostly lists its names: one comparison per
+// neighbour, where sorting would turn every name into a collation key first.
+bool IsInOrder(std::span<const std::string> list, const TCaseFolder& folder, const std::collate<wchar_t>& collate) {
+  std::wstring previous;
+  std::wstring current;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    folder.Fold(list[i], current);
+    if (i > 0 && collate.compare(previous.data(), previous.data() + previous.size(), current.data(),
+                                 current.data() + current.size()) > 0)
+      return false;
+    previous.swap(current);
+  }
+  return true;
+}
+
+// Each string is folded and turned into its collation key once; the sort then costs plain
+// comparisons of keys, not a locale-aware comparison of two strings at every step.
+void SortByKeys(std::span<std::string> list, const TCaseFolder& folder, const std::collate<wchar_t>& collate) {
+  std::vector<std::pair<std::wstring, std::string>> keyed;
+  keyed.reserve(list.size());
+  std::wstring folded;
+  for (std::string& text : list) {
+    folder.Fold(text, folded);
+    keyed.emplace_back(collate.transform(folded.data(), folded.data() + folded.size()), std::move(text));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].second);
 }
 
 std::string EncodeUtf8(char32_t code) {
@@ -187,19 +236,9 @@ std::string DecimalSeparator(const std::locale& locale) {
 }
 
 void SortStrings(std::span<std::string> list, const std::locale& locale) {
-  // Each string is lowered and turned into its collation key once; sorting by the keys then
-  // costs plain comparisons, not a locale-aware comparison of two strings at every step.
-  const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale);
+  const TCaseFolder folder(locale);
   const auto& collate = std::use_facet<std::collate<wchar_t>>(locale);
-  std::vector<std::pair<std::wstring, std::string>> keyed;
-  keyed.reserve(list.size());
-  for (std::string& text : list) {
-    std::wstring lowered = DecodeUtf8(text);
-    ctype.tolower(lowered.data(), lowered.data() + lowered.size());
-    keyed.emplace_back(collate.transform(lowered.data(), lowered.data() + lowered.size()), std::move(text));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].second);
+  if (!IsInOrder(list, folder, collate)) SortByKeys(list, folder, collate);
 }
 
 // ---- The paint ----

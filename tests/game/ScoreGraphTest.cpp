@@ -142,6 +142,28 @@ TEST(SortStrings, AscendingIgnoringCaseAndKeepingTies) {
   EXPECT_EQ(names, expected);
 }
 
+TEST(SortStrings, ListsInOrderStayAndOthersAreSorted) {
+  struct Case {
+    std::vector<std::string> list, expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"only"}, {"only"}},
+      {{"a", "B", "c"}, {"a", "B", "c"}},
+      {{"A", "a"}, {"A", "a"}},
+      // In byte order, but not once case is ignored.
+      {{"B", "a"}, {"a", "B"}},
+      {{"2026*03*01*10*00*02*000", "2026*03*01*10*00*10*000", "2026*03*01*10*00*01*000"},
+       {"2026*03*01*10*00*01*000", "2026*03*01*10*00*02*000", "2026*03*01*10*00*10*000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.list));
+    std::vector<std::string> list = c.list;
+    SortStrings(list, std::locale::classic());
+    EXPECT_EQ(list, c.expected);
+  }
+}
+
 TEST(SortStrings, FoldsCaseBeyondAsciiInAUnicodeLocale) {
   std::locale unicode;
   try {

@@ -1,0 +1,171 @@
+// ScoreGraphBench: one paint of the score graph with 10 to 100,000 stored scores, against a raw
+// SQLite scan of the same rows (open, read every name, type and data, close). Also prints where
+// the paint's time goes: opening the key, listing, sorting, reading, drawing.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/ScoreGraph.h"
+#include "game/ScoreStore.h"
+#include "game/Unit1.h"
+#include "kit/KX_Button.h"
+#include "platform/TApplication.h"
+#include "platform/TDateTime.h"
+#include "platform/TPaintBox.h"
+#include "platform/TRegistry.h"
+#include "platform/test/TTestHost.h"
+#include "tools/GameDriver.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Ms(const std::function<void()>& action) {
+  const auto before = TClock::now();
+  action();
+  return std::chrono::duration<double, std::milli>(TClock::now() - before).count();
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The median time of action in ms, over enough runs to fill about half a second; prepare runs
+// before each run, untimed.
+double MedianMs(const std::function<void()>& action, const std::function<void()>& prepare = [] {}) {
+  std::vector<double> times;
+  const auto start = TClock::now();
+  while (times.size() < 5 || (times.size() < 200 && TClock::now() - start < std::chrono::milliseconds(500))) {
+    prepare();
+    times.push_back(Ms(action));
+  }
+  return Median(times);
+}
+
+// The median times of a and b, run in turn so that both see the same load on the machine.
+std::pair<double, double> MedianPairMs(const std::function<void()>& a, const std::function<void()>& b) {
+  std::vector<double> timesA;
+  std::vector<double> timesB;
+  const auto start = TClock::now();
+  while (timesA.size() < 5 || (timesA.size() < 200 && TClock::now() - start < std::chrono::seconds(1))) {
+    timesA.push_back(Ms(a));
+    timesB.push_back(Ms(b));
+  }
+  return {Median(timesA), Median(timesB)};
+}
+
+bool Execute(sqlite3* database, const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// count scores of 1 to 150 clicks, a second apart, written in one transaction around the store.
+bool FillStore(const std::string& path, int count) {
+  if (!TRegistry(path).OpenKey(ScoresKey, true)) return false;
+  sqlite3* database = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  bool done = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              Execute(database, "BEGIN") &&
+              sqlite3_prepare_v2(database,
+                                 "INSERT INTO reg_values (key_id, name, type, data)"
+                                 " SELECT id, ?1, 4, ?2 FROM reg_keys WHERE path = ?3",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> clicks(1, 150);
+  for (int i = 0; done && i < count; ++i) {
+    const int second = i;
+    const std::string name = ScoreValueName(
+        {2000 + second / 31536000, 1 + second / 2592000 % 12, 1 + second / 86400 % 28, second / 3600 % 24,
+         second / 60 % 60, second % 60, i % 1000});
+    const int score = clicks(random);
+    const unsigned char data[4] = {static_cast<unsigned char>(score), 0, 0, 0};
+    sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, data, 4, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, ScoresKey, -1, SQLITE_STATIC);
+    done = sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+  }
+  sqlite3_finalize(insert);
+  done = done && Execute(database, "COMMIT");
+  sqlite3_close(database);
+  return done;
+}
+
+// The reference: every row of the scores key read straight from the file.
+long long ScanRows(const std::string& path) {
+  sqlite3* database = nullptr;
+  sqlite3_stmt* scan = nullptr;
+  long long bytes = 0;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(database,
+                         "SELECT name, type, data FROM reg_values"
+                         " WHERE key_id = (SELECT id FROM reg_keys WHERE path = ?1)",
+                         -1, &scan, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(scan, 1, ScoresKey, -1, SQLITE_STATIC);
+    while (sqlite3_step(scan) == SQLITE_ROW)
+      bytes += sqlite3_column_bytes(scan, 0) + sqlite3_column_int(scan, 1) + sqlite3_column_bytes(scan, 2);
+  }
+  sqlite3_finalize(scan);
+  sqlite3_close(database);
+  return bytes;
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/blinkshot-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string folder = pattern;
+  setenv("XDG_DATA_HOME", (folder + "/start").c_str(), 1);
+
+  TTestHost host;
+  TApplication application(host);
+  StartBlinkshot(application);
+  host.ClickControl(*Form1->KX_Button4);
+
+  std::printf("%8s %10s %10s %7s | %8s %8s %8s %8s %8s\n", "scores", "paint ms", "scan ms", "ratio", "open", "list",
+              "sort", "read", "draw");
+  bool ok = true;
+  for (const int count : {10, 1000, 10000, 100000}) {
+    const std::string home = folder + "/" + std::to_string(count);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = TRegistry::DefaultPath();
+    if (!FillStore(path, count)) {
+      std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
+      ok = false;
+      break;
+    }
+    volatile long long sink = 0;
+    const auto [paint, scan] =
+        MedianPairMs([] { Form1->PaintBox1->Repaint(); }, [&] { sink = sink + ScanRows(path); });
+
+    // The paint's steps one by one, through the same public calls.
+    TRegistry store;
+    const double open = MedianMs([&] { store.OpenKey(ScoresKey, true); });
+    std::vector<std::string> names;
+    const double list = MedianMs([&] { names = store.GetValueNames(); });
+    std::vector<std::string> unsorted;
+    const double sort = MedianMs([&] { SortStrings(unsorted); }, [&] { unsorted = names; });
+    const double read = MedianMs([&] {
+      long long total = 0;
+      for (const std::string& name : names) total += store.ReadInteger(name);
+      sink = sink + total;
+    });
+    store.CloseKey();
+    const double draw = paint - open - list - sort - read;
+    std::printf("%8d %10.3f %10.3f %6.2fx | %8.3f %8.3f %8.3f %8.3f %8.3f\n", count, paint, scan, paint / scan, open,
+                list, sort, read, draw);
+  }
+  if (!host.MessageBoxes.empty()) {
+    std::fprintf(stderr, "ScoreGraphBench: the graph reported \"%s\"\n", host.MessageBoxes.front().Text.c_str());
+    ok = false;
+  }
+  std::filesystem::remove_all(folder);
+  return ok ? 0 : 1;
+}
