@@ -14,6 +14,7 @@ TEST(Random, SameCounterGivesTheSameSequence) {
   Randomize();
   std::vector<int> first;
   for (int i = 0; i < 20; ++i) first.push_back(Random(1000));
+  test.Host.Counter = 987654321;
   Randomize();
   std::vector<int> second;
   for (int i = 0; i < 20; ++i) second.push_back(Random(1000));
@@ -33,6 +34,14 @@ TEST(Random, StaysInRangeAndReachesBothEnds) {
   }
   EXPECT_EQ(low, 0);
   EXPECT_EQ(high, 791);
+}
+
+TEST(Random, ReseedingLaterGivesAnotherSequence) {
+  TTestApp test;
+  Randomize();
+  const int first = Random(1000000);
+  Randomize();
+  EXPECT_NE(Random(1000000), first);
 }
 
 TEST(Random, EmptyRangeGivesZero) {
