@@ -20,8 +20,9 @@ namespace {
 
 constexpr int RegSz = 1;
 constexpr int RegDword = 4;
-// Long enough to outwait another copy of the program finishing its write.
+// Long enough to outwait other copies of the program finishing their writes.
 constexpr int BusyTimeoutMs = 5000;
+constexpr int BusyPollMs = 2;
 
 // In one write transaction taken up front: copies that start on a new store at the same time
 // then wait for each other instead of failing on a lock they cannot upgrade.
@@ -73,6 +74,16 @@ private:
   sqlite3_stmt* Handle = nullptr;
 };
 
+// SQLite's own busy timeout sleeps longer the longer it has waited, up to 100 ms at a time, so
+// a copy that has waited long checks the lock least often and loses it again and again to
+// copies that just arrived: with four copies writing at once one waited over 5 s. Checking at
+// a steady short interval gives every waiting copy the same chance.
+int WaitWhileBusy(void*, int attempts) {
+  if (attempts >= BusyTimeoutMs / BusyPollMs) return 0;
+  sqlite3_sleep(BusyPollMs);
+  return 1;
+}
+
 bool Execute(sqlite3* database, const char* sql) {
   return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -122,7 +133,7 @@ sqlite3* OpenStore(const std::string& path) {
     sqlite3_close(database);
     return nullptr;
   }
-  sqlite3_busy_timeout(database, BusyTimeoutMs);
+  sqlite3_busy_handler(database, WaitWhileBusy, nullptr);
   // Each store operation opens and closes its own connection. A checkpoint at every close would
   // cost two more disk flushes per score and delete and remake the journal files; the journal
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.

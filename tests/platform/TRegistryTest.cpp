@@ -1,0 +1,328 @@
+// The registry store against real store files in a temporary folder.
+#include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "platform/TPlatformError.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolProcess.h"
+
+namespace {
+
+// The message of the TPlatformError that action throws; empty when it throws none.
+template <class F>
+std::string ErrorOf(F&& action) {
+  try {
+    action();
+  } catch (const TPlatformError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+class TRegistryTest : public ::testing::Test {
+protected:
+  TTempFolder Folder;
+  // A folder that does not exist yet: the store makes it.
+  const std::string StorePath = Folder.Path() + "/store/registry.db";
+
+  // Another program's row, written around the store.
+  void PutRaw(const std::string& key, const std::string& name, int type, const std::string& hex) {
+    ASSERT_EQ(RunTool("RawValues", {"put", StorePath, key, name, std::to_string(type), hex}).ExitCode, 0);
+  }
+  // "TYPE HEXDATA" of a stored row.
+  std::string GetRaw(const std::string& key, const std::string& name) {
+    const TToolResult result = RunTool("RawValues", {"get", StorePath, key, name});
+    return result.ExitCode == 0 && result.Lines.size() == 1 ? result.Lines[0] : "";
+  }
+};
+
+TEST_F(TRegistryTest, CreatesAKeyWithEveryMissingKeyAbove) {
+  ASSERT_TRUE(TRegistry(StorePath).OpenKey("SOFTWARE\\QZ\\Blinkshot", true));
+  for (const char* key : {"SOFTWARE", "SOFTWARE\\QZ", "SOFTWARE\\QZ\\Blinkshot"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(TRegistry(StorePath).OpenKey(key, false));
+  }
+  EXPECT_FALSE(TRegistry(StorePath).OpenKey("SOFTWARE\\QZ\\Blinkshot\\Scores", false));
+  EXPECT_FALSE(TRegistry(StorePath).OpenKey("SOFTWARE\\Q", false));
+}
+
+TEST_F(TRegistryTest, KeyAndValueNamesIgnoreCase) {
+  {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Software\\QZ", true));
+    ASSERT_TRUE(store.OpenKey("SOFTWARE\\qz\\Blinkshot\\Scores", true));
+    store.WriteInteger("2026*12*17*12*00*00*000", 37);
+  }
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("software\\QZ\\BLINKSHOT\\scores", false));
+  EXPECT_EQ(store.ReadInteger("2026*12*17*12*00*00*000"), 37);
+  store.WriteString("Path", "a");
+  EXPECT_EQ(GetRaw("SOFTWARE\\QZ\\BLINKSHOT\\SCORES", "PATH"), "1 6100");
+}
+
+TEST_F(TRegistryTest, KeyPathsWithEmptyPartsDoNotOpen) {
+  TRegistry store(StorePath);
+  for (const char* key : {"", "\\", "SOFTWARE\\", "\\SOFTWARE", "SOFTWARE\\\\QZ"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(store.OpenKey(key, true));
+  }
+}
+
+TEST_F(TRegistryTest, WriteReplacesTheValueOfTheSameNameIgnoringCase) {
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", true));
+  store.WriteString("Score", "text");
+  store.WriteInteger("SCORE", 1);
+  store.WriteInteger("score", 2);
+  EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"Score"});
+  EXPECT_EQ(store.ReadInteger("sCoRe"), 2);
+}
+
+TEST_F(TRegistryTest, ListsTheValueNamesOfTheOpenKeyOnly) {
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("A\\B", true));
+  store.WriteInteger("inner", 1);
+  ASSERT_TRUE(store.OpenKey("A", false));
+  EXPECT_TRUE(store.GetValueNames().empty());
+  store.WriteString("", "default");
+  store.WriteInteger("outer", 2);
+  std::vector<std::string> names = store.GetValueNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"", "outer"}));
+
+  EXPECT_FALSE(store.OpenKey("A\\Missing", false));
+  EXPECT_TRUE(store.GetValueNames().empty());
+}
+
+TEST_F(TRegistryTest, StoresBytesInTheRegistryLayout) {
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("SOFTWARE\\QZ\\Blinkshot", true));
+  store.WriteString("", "/opt/b");
+  store.WriteString("empty", "");
+  store.WriteString("utf8", "\xC3\xA9");
+  store.WriteInteger("n", 0x01020304);
+  store.WriteInteger("minus", -2);
+  EXPECT_EQ(GetRaw("SOFTWARE\\QZ\\Blinkshot", ""), "1 2f6f70742f6200");
+  EXPECT_EQ(GetRaw("SOFTWARE\\QZ\\Blinkshot", "empty"), "1 00");
+  EXPECT_EQ(GetRaw("SOFTWARE\\QZ\\Blinkshot", "utf8"), "1 c3a900");
+  EXPECT_EQ(GetRaw("SOFTWARE\\QZ\\Blinkshot", "n"), "4 04030201");
+  EXPECT_EQ(GetRaw("SOFTWARE\\QZ\\Blinkshot", "minus"), "4 feffffff");
+}
+
+TEST_F(TRegistryTest, IntegersReadBackAsWritten) {
+  const std::int32_t values[] = {0, 1, -1, 37, INT32_MAX, INT32_MIN, 0x12345678};
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", true));
+  for (const std::int32_t value : values) {
+    SCOPED_TRACE(value);
+    store.WriteInteger("v", value);
+    EXPECT_EQ(store.ReadInteger("v"), value);
+  }
+}
+
+// Data size is checked before type, so long data of any type fails to be read at all.
+TEST_F(TRegistryTest, ReadingDataOfAnotherTypeOrSizeFails) {
+  struct Case {
+    int type;
+    const char* hex;
+    std::optional<std::int32_t> value;  // none: the read fails with error
+    const char* error;
+  };
+  const Case cases[] = {
+      {4, "25000000", 37, ""},
+      {4, "0201", 0x0102, ""},
+      {4, "", 0, ""},
+      {4, "0100000000", {}, "Failed to get data for '%S%D'"},
+      {11, "0100000000000000", {}, "Failed to get data for '%S%D'"},
+      {3, "0102030405", {}, "Failed to get data for '%S%D'"},
+      {1, "41424300", {}, "Invalid data type for '%S%D'"},
+      {1, "", {}, "Invalid data type for '%S%D'"},
+      {3, "25000000", {}, "Invalid data type for '%S%D'"},
+      {5, "00000025", {}, "Invalid data type for '%S%D'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.hex);
+    PutRaw("Scores", "%s%d", c.type, c.hex);
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", false));
+    std::int32_t value = 0;
+    EXPECT_EQ(ErrorOf([&] { value = store.ReadInteger("%S%D"); }), c.error);
+    if (c.value) {
+      EXPECT_EQ(value, *c.value);
+    }
+  }
+}
+
+TEST_F(TRegistryTest, ReadingAMissingValueFails) {
+  TRegistry store(StorePath);
+  EXPECT_EQ(ErrorOf([&] { store.ReadInteger("x"); }), "Failed to get data for 'x'");
+  ASSERT_TRUE(store.OpenKey("Scores", true));
+  EXPECT_EQ(ErrorOf([&] { store.ReadInteger("2026*01*01*00*00*00*000"); }),
+            "Failed to get data for '2026*01*01*00*00*00*000'");
+}
+
+TEST_F(TRegistryTest, WritingWithoutAnOpenKeyFails) {
+  TRegistry store(StorePath);
+  EXPECT_FALSE(store.OpenKey("Missing", false));
+  EXPECT_EQ(ErrorOf([&] { store.WriteInteger("50% 'off'", 1); }), "Failed to set data for '50% 'off''");
+  store.CloseKey();
+  EXPECT_EQ(ErrorOf([&] { store.WriteString("", "x"); }), "Failed to set data for ''");
+}
+
+// A damaged or foreign file must cost the player a message box, not the program, and the
+// file must be left as it was.
+TEST_F(TRegistryTest, AFileThatIsNotADatabaseFailsTheWriteAndStaysUntouched) {
+  mkdir((Folder.Path() + "/store").c_str(), 0700);
+  const std::string garbage(10000, 'x');
+  std::ofstream(StorePath) << garbage;
+
+  TRegistry store(StorePath);
+  EXPECT_FALSE(store.OpenKey("SOFTWARE\\QZ\\Blinkshot", true));
+  EXPECT_EQ(ErrorOf([&] { store.WriteString("", "/opt/b"); }), "Failed to set data for ''");
+  EXPECT_TRUE(store.GetValueNames().empty());
+  std::string content;
+  std::getline(std::ifstream(StorePath), content);
+  EXPECT_EQ(content, garbage);
+}
+
+TEST_F(TRegistryTest, AFolderPathThroughAFileFailsTheWrite) {
+  std::ofstream(Folder.Path() + "/store") << "a file where the folder should be";
+  TRegistry store(StorePath);
+  EXPECT_FALSE(store.OpenKey("Scores", true));
+  EXPECT_EQ(ErrorOf([&] { store.WriteInteger("2026*12*17*12*00*00*000", 5); }),
+            "Failed to set data for '2026*12*17*12*00*00*000'");
+}
+
+// Root passes every permission check, so when the tests run as root the unwritable folder is
+// tried by a child process running as the unprivileged user "nobody".
+constexpr uid_t Nobody = 65534;
+
+void ExpectWriteFailsAsOrdinaryUser(const std::string& path) {
+  if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(3);
+  TRegistry store(path);
+  if (store.OpenKey("SOFTWARE\\QZ\\Blinkshot\\Scores", true)) std::_Exit(4);
+  if (!store.GetValueNames().empty()) std::_Exit(5);
+  std::fprintf(stderr, "%s\n", ErrorOf([&] { store.WriteInteger("2026*12*17*12*00*00*000", 5); }).c_str());
+  std::_Exit(0);
+}
+
+TEST_F(TRegistryTest, AReadOnlyFolderFailsTheWrite) {
+  const std::string storeFolder = Folder.Path() + "/store";
+  const uid_t owner = geteuid() == 0 ? Nobody : geteuid();
+  // The first case finds no store yet; the second one made before the folder turned read-only.
+  for (const bool storeExists : {false, true}) {
+    SCOPED_TRACE(storeExists);
+    if (storeExists) {
+      chmod(storeFolder.c_str(), 0700);
+      ASSERT_TRUE(TRegistry(StorePath).OpenKey("SOFTWARE\\QZ\\Blinkshot\\Scores", true));
+      ASSERT_EQ(chown(StorePath.c_str(), owner, owner), 0);
+    } else {
+      ASSERT_EQ(mkdir(storeFolder.c_str(), 0700), 0);
+    }
+    ASSERT_EQ(chmod(Folder.Path().c_str(), 0711), 0);
+    ASSERT_EQ(chown(storeFolder.c_str(), owner, owner), 0);
+    ASSERT_EQ(chmod(storeFolder.c_str(), 0500), 0);
+    EXPECT_EXIT(ExpectWriteFailsAsOrdinaryUser(StorePath), ::testing::ExitedWithCode(0),
+                "^Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000'\n$");
+  }
+}
+
+// The store tells when the player played: nobody else may read it, whatever the umask.
+TEST_F(TRegistryTest, StoreFilesAreForTheOwnerOnly) {
+  struct TNoMask {
+    mode_t Previous = umask(0);
+    ~TNoMask() { umask(Previous); }
+  } noMask;
+  {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", true));
+    store.WriteInteger("v", 1);
+    // While the store is open its journal files exist too.
+    const struct {
+      std::string path;
+      mode_t mode;
+    } files[] = {{Folder.Path() + "/store", 0700}, {StorePath, 0600}, {StorePath + "-wal", 0600}, {StorePath + "-shm", 0600}};
+    for (const auto& file : files) {
+      SCOPED_TRACE(file.path);
+      struct stat status {};
+      ASSERT_EQ(stat(file.path.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, file.mode);
+    }
+  }
+}
+
+class TRegistryDefaultPathTest : public TRegistryTest {
+protected:
+  void SetUp() override {
+    SaveVariable("HOME");
+    SaveVariable("XDG_DATA_HOME");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : Saved) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+private:
+  void SaveVariable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    Saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+TEST_F(TRegistryDefaultPathTest, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath) {
+  const std::string home = Folder.Path() + "/home";
+  const std::string dataHome = Folder.Path() + "/data";
+  const struct {
+    std::optional<std::string> xdgDataHome;
+    std::string expected;
+  } cases[] = {
+      {dataHome, dataHome + "/blinkshot/registry.db"},
+      {std::nullopt, home + "/.local/share/blinkshot/registry.db"},
+      {"", home + "/.local/share/blinkshot/registry.db"},
+      {"data", home + "/.local/share/blinkshot/registry.db"},
+  };
+  setenv("HOME", home.c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdgDataHome.value_or("(unset)"));
+    if (c.xdgDataHome) {
+      setenv("XDG_DATA_HOME", c.xdgDataHome->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(TRegistry::DefaultPath(), c.expected);
+  }
+}
+
+TEST_F(TRegistryDefaultPathTest, TheUsersStoreIsMadeWithItsFolders) {
+  const std::string home = Folder.Path() + "/home";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  {
+    TRegistry store;
+    ASSERT_TRUE(store.OpenKey("SOFTWARE\\QZ\\Blinkshot", true));
+    store.WriteString("", "/opt/b");
+  }
+  struct stat status {};
+  ASSERT_EQ(stat((home + "/.local/share/blinkshot").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  TRegistry store(home + "/.local/share/blinkshot/registry.db");
+  EXPECT_TRUE(store.OpenKey("SOFTWARE\\QZ\\Blinkshot", false));
+  EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
+}
+
+}  // namespace
