@@ -7,6 +7,7 @@ FORM=E4E8EF        # the theme's window background
 LINE=C5C5C5        # borders of buttons and the block
 BLACK=000000       # "Time's up!"
 SCORE=B5C5D8       # the big score
+INK=00156E         # the theme's font colour: text and the graph's line
 
 start_desktop
 export XDG_DATA_HOME="$WORK/data"
@@ -43,6 +44,12 @@ stored=$(sqlite3 "$STORE" "SELECT hex(v.data) FROM reg_values v JOIN reg_keys k 
 
 click_at "$WIN" 408 379                 # "Continue"
 wait_pixel "$WIN" 408 480 "$LINE"       # "Back"'s top border
+# The graph of the one game: its frame, and the flat line at half height.
+screenshot "$WIN" "$WORK/graph.ppm"
+for point in "300 112" "168 300" "656 300" "300 472"; do
+  [ "$(screen "$WORK/graph.ppm" pixel $point)" = "$LINE" ] || fail "no graph frame at $point"
+done
+[ "$(screen "$WORK/graph.ppm" pixel 400 292)" = "$INK" ] || fail "no graph line"
 click_at "$WIN" 408 496                 # "Back"
 wait_pixel "$WIN" 744 552 "$LINE"       # "Exit" is back
 click_at "$WIN" 744 572                 # "Exit"

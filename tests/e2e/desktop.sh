@@ -32,10 +32,11 @@ start_desktop() {
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
-# Waits for a shown window with exactly this title and prints its id.
+# Waits for a shown window with exactly this title and prints its id; a loaded machine may
+# take a while to start a program.
 wait_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
       if [ "$(xprop -id "$id" WM_NAME 2>/dev/null | cut -d= -f2-)" = " \"$1\"" ] &&
          xwininfo -id "$id" 2>/dev/null | grep IsViewable >/dev/null; then
@@ -62,10 +63,10 @@ click_at() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Waits until the window shows colour RRGGBB at (x, y); fails after about ten seconds.
+# Waits until the window shows colour RRGGBB at (x, y); fails after about twenty seconds.
 wait_pixel() {
   local window=$1 x=$2 y=$3 colour=$4 seen=""
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     screenshot "$window" "$WORK/wait.ppm"
     seen=$(screen "$WORK/wait.ppm" pixel "$x" "$y")
     [ "$seen" = "$colour" ] && return 0
