@@ -1,14 +1,20 @@
 // ScoreGraphBench: one paint of the score graph with 10 to 100,000 stored scores, against a raw
 // SQLite scan of the same rows (open, read every name, type and data, close). Also prints where
-// the paint's time goes: opening the key, listing, sorting, reading, drawing.
+// the paint's time goes: opening and listing, sorting, reading, the rest. Times are processor
+// time of the running thread. With many scores the rest also holds the allocator giving the
+// freed heap back to the system after each paint and faulting it in again at the next; run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=1073741824
+// to see the paint without it.
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -29,10 +35,18 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor time that action takes on this thread, in ms. On a machine shared with other
+// work, wall time would also count the waits for a free core.
 double Ms(const std::function<void()>& action) {
-  const auto before = TClock::now();
+  const double before = ThreadCpuMs();
   action();
-  return std::chrono::duration<double, std::milli>(TClock::now() - before).count();
+  return ThreadCpuMs() - before;
 }
 
 double Median(std::vector<double> times) {
@@ -97,12 +111,15 @@ bool FillStore(const std::string& path, int count) {
   return done;
 }
 
-// The reference: every row of the scores key read straight from the file.
+// The reference: every row of the scores key read straight from the file. Like the store's
+// own connections it leaves the journal in place when it closes; otherwise every scan would
+// delete it and the next paint make it anew, and each would time the other's housekeeping.
 long long ScanRows(const std::string& path) {
   sqlite3* database = nullptr;
   sqlite3_stmt* scan = nullptr;
   long long bytes = 0;
   if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(database,
                          "SELECT name, type, data FROM reg_values"
                          " WHERE key_id = (SELECT id FROM reg_keys WHERE path = ?1)",
@@ -129,8 +146,10 @@ int main() {
   StartBlinkshot(application);
   host.ClickControl(*Form1->KX_Button4);
 
-  std::printf("%8s %10s %10s %7s | %8s %8s %8s %8s %8s\n", "scores", "paint ms", "scan ms", "ratio", "open", "list",
-              "sort", "read", "draw");
+  // The paint's parts: opening the key and listing it, sorting the names, reading every value,
+  // and the rest (drawing, presenting, closing and freeing), all in ms.
+  std::printf("%8s %10s %10s %7s | %10s %8s %8s %8s\n", "scores", "paint ms", "scan ms", "ratio", "open+list", "sort",
+              "read", "rest");
   bool ok = true;
   for (const int count : {10, 1000, 10000, 100000}) {
     const std::string home = folder + "/" + std::to_string(count);
@@ -145,22 +164,32 @@ int main() {
     const auto [paint, scan] =
         MedianPairMs([] { Form1->PaintBox1->Repaint(); }, [&] { sink = sink + ScanRows(path); });
 
-    // The paint's steps one by one, through the same public calls.
-    TRegistry store;
-    const double open = MedianMs([&] { store.OpenKey(ScoresKey, true); });
+    // The paint's steps one by one, through the same public calls, each on a fresh connection
+    // as every paint has.
     std::vector<std::string> names;
-    const double list = MedianMs([&] { names = store.GetValueNames(); });
+    const double list = MedianMs([&] {
+      TRegistry store;
+      store.OpenKey(ScoresKey, true);
+      names = store.GetValueNames();
+    });
     std::vector<std::string> unsorted;
     const double sort = MedianMs([&] { SortStrings(unsorted); }, [&] { unsorted = names; });
-    const double read = MedianMs([&] {
-      long long total = 0;
-      for (const std::string& name : names) total += store.ReadInteger(name);
-      sink = sink + total;
-    });
-    store.CloseKey();
-    const double draw = paint - open - list - sort - read;
-    std::printf("%8d %10.3f %10.3f %6.2fx | %8.3f %8.3f %8.3f %8.3f %8.3f\n", count, paint, scan, paint / scan, open,
-                list, sort, read, draw);
+    std::unique_ptr<TRegistry> listed;
+    const double read = MedianMs(
+        [&] {
+          long long total = 0;
+          for (const std::string& name : names) total += listed->ReadInteger(name);
+          sink = sink + total;
+        },
+        [&] {
+          listed = std::make_unique<TRegistry>();
+          listed->OpenKey(ScoresKey, true);
+          listed->GetValueNames();
+        });
+    listed.reset();
+    const double rest = paint - list - sort - read;
+    std::printf("%8d %10.3f %10.3f %6.2fx | %10.3f %8.3f %8.3f %8.3f\n", count, paint, scan, paint / scan, list, sort,
+                read, rest);
   }
   if (!host.MessageBoxes.empty()) {
     std::fprintf(stderr, "ScoreGraphBench: the graph reported \"%s\"\n", host.MessageBoxes.front().Text.c_str());
