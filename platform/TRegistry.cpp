@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/TPlatformError.h"
 
@@ -24,8 +24,6 @@ constexpr int RegDword = 4;
 constexpr int BusyTimeoutMs = 5000;
 constexpr int BusyPollMs = 2;
 
-// In one write transaction taken up front: copies that start on a new store at the same time
-// then wait for each other instead of failing on a lock they cannot upgrade.
 constexpr const char* Schema =
     "CREATE TABLE IF NOT EXISTS reg_keys (id INTEGER PRIMARY KEY,"
     " path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
