@@ -15,6 +15,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  for log in "$WORK"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 40 "$log"; } >&2
+  done
   exit 1
 }
 
