@@ -231,6 +231,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 }
 
 void TRegistry::CloseKey() {
+  ForgetListed();
   sqlite3_close(Database);
   Database = nullptr;
   KeyId = -1;
@@ -239,6 +240,7 @@ void TRegistry::CloseKey() {
 void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
   const std::string failure = "Failed to set data for '" + name + "'";
   if (Database == nullptr) throw TPlatformError(failure);
+  ForgetListed();
   // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
   TStatement write(Database,
                    "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
@@ -259,25 +261,58 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
-  const std::string failure = "Failed to get data for '" + name + "'";
-  if (Database == nullptr) throw TPlatformError(failure);
-  TStatement read(Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
-  read.Bind(1, KeyId);
-  read.Bind(2, name);
-  if (read.Step() != SQLITE_ROW) throw TPlatformError(failure);
-  const std::string data = read.Blob(1);
-  if (data.size() > 4) throw TPlatformError(failure);
-  if (read.Integer(0) != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
+  // The message is only made when it is needed: the graph reads every score at every paint.
+  const auto failure = [&name] { return TPlatformError("Failed to get data for '" + name + "'"); };
+  if (Database == nullptr) throw failure();
+  int type = 0;
+  std::string data;
+  if (const TListedValue* listed = FindListed(name)) {
+    type = listed->Type;
+    data = listed->Data;
+  } else {
+    TStatement read(Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
+    read.Bind(1, KeyId);
+    read.Bind(2, name);
+    if (read.Step() != SQLITE_ROW) throw failure();
+    type = static_cast<int>(read.Integer(0));
+    data = read.Blob(1);
+  }
+  if (data.size() > 4) throw failure();
+  if (type != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
   return DwordValue(data);
 }
 
+// One scan takes every value with its name, as a caller that lists a key mostly goes on to read
+// what it listed: a query per value costs a statement and a read transaction each, sixty times
+// the scan for the graph of a hundred thousand scores.
 std::vector<std::string> TRegistry::GetValueNames() {
   std::vector<std::string> names;
   if (Database == nullptr) return names;
-  TStatement list(Database, "SELECT name FROM reg_values WHERE key_id = ?");
+  ForgetListed();
+  TStatement list(Database, "SELECT name, type, data FROM reg_values WHERE key_id = ?");
   list.Bind(1, KeyId);
-  while (list.Step() == SQLITE_ROW) names.push_back(list.Text(0));
+  while (list.Step() == SQLITE_ROW) Listed.push_back({list.Text(0), static_cast<int>(list.Integer(1)), list.Blob(2)});
+  names.reserve(Listed.size());
+  for (const TListedValue& value : Listed) names.push_back(value.Name);
   return names;
+}
+
+const TRegistry::TListedValue* TRegistry::FindListed(const std::string& name) {
+  if (NextListed < Listed.size() && Listed[NextListed].Name == name) return &Listed[NextListed++];
+  if (ListedIndex.empty()) {
+    ListedIndex.reserve(Listed.size());
+    for (std::size_t i = 0; i < Listed.size(); ++i) ListedIndex.emplace(Listed[i].Name, i);
+  }
+  const auto found = ListedIndex.find(name);
+  if (found == ListedIndex.end()) return nullptr;
+  NextListed = found->second + 1;
+  return &Listed[found->second];
+}
+
+void TRegistry::ForgetListed() {
+  ListedIndex.clear();
+  Listed.clear();
+  NextListed = 0;
 }
 
 std::string TRegistry::DefaultPath() {
