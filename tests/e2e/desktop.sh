@@ -33,6 +33,9 @@ start_desktop() {
   openbox >"$WORK/openbox.log" 2>&1 &
   CHILDREN+=($!)
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break; sleep 0.1; done
+  # Openbox announces itself a moment before it manages windows: a window mapped in that moment
+  # is never shown (seen about one start in four).
+  sleep 1
 }
 
 # Waits for a shown window with exactly this title and prints its id; a loaded machine may
