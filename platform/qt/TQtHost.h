@@ -24,8 +24,10 @@ public:
   std::uint64_t HighResCounter() override;
   std::string ExecutablePath() override;
 
-  // Where the pointer is, as the windows see it move; nowhere near any form once it leaves.
+  // Where the pointer is, as the windows see it move; Nowhere once it leaves them all.
   void SetPointer(TPoint screen);
+  // A point no form's client area can contain.
+  static constexpr TPoint Nowhere{-1000000, -1000000};
 
 private:
   struct TState;

@@ -1,0 +1,188 @@
+#include "platform/qt/TQtWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+#include <QToolTip>
+
+#include "platform/TForm.h"
+#include "platform/qt/TQtHost.h"
+
+namespace {
+
+TMouseButton ToButton(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return mbRight;
+  if (button == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+TShiftState ToShift(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  return shift;
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+TQtWindow::TQtWindow(TQtHost& host, TForm& form) : Host(host), Form(form) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+}
+
+void TQtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void TQtWindow::UpdateFrame() {
+  const bool wasVisible = isVisible();
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const TBorderIcons& icons = Form.BorderIcons();
+  if (icons.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons.Minimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (icons.Maximize && Form.BorderStyle() == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
+  if (Form.StayOnTop()) flags |= Qt::WindowStaysOnTopHint;
+  if (!TaskbarButton) flags |= Qt::Tool;
+  if (flags != windowFlags()) setWindowFlags(flags);
+  if (Form.BorderStyle() == bsSingle)
+    setFixedSize(Form.ClientWidth(), Form.ClientHeight());
+  else
+    resize(Form.ClientWidth(), Form.ClientHeight());
+  if (wasVisible && !isVisible()) show();
+}
+
+void TQtWindow::SetIcon(const std::string& name) {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48})
+    icon.addFile(QString::fromStdString(":/assets/" + name + "-" + std::to_string(size) + ".png"), QSize(size, size));
+  setWindowIcon(icon);
+}
+
+void TQtWindow::SetVisible(bool visible) {
+  if (visible && !ShownBefore) {
+    ShownBefore = true;
+    if (Form.Position == poScreenCenter) {
+      const QRect desktop = screen()->availableGeometry();
+      move(desktop.center() - QPoint(Form.ClientWidth() / 2, Form.ClientHeight() / 2));
+    }
+  }
+  setVisible(visible);
+}
+
+void TQtWindow::Minimize() { showMinimized(); }
+
+void TQtWindow::Restore() { showNormal(); }
+
+bool TQtWindow::IsMinimized() const { return isMinimized(); }
+
+void TQtWindow::BringToFront() {
+  raise();
+  activateWindow();
+}
+
+void TQtWindow::SetTaskbarButton(bool visible) {
+  TaskbarButton = visible;
+  UpdateFrame();
+}
+
+void TQtWindow::Invalidate(const TRect& area) { update(ToQRect(area)); }
+
+void TQtWindow::RepaintNow(const TRect& area) {
+  if (isVisible()) repaint(ToQRect(area));
+}
+
+TPoint TQtWindow::ClientOrigin() const {
+  const QPoint origin = geometry().topLeft();
+  return {origin.x(), origin.y()};
+}
+
+void TQtWindow::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect();
+  Form.Render(ToTRect(area));
+  const TBitmap& buffer = Form.Buffer();
+  const QImage image(reinterpret_cast<const uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height,
+                     buffer.Width * 4, QImage::Format_RGB32);
+  QPainter painter(this);
+  painter.drawImage(area, image, area);
+}
+
+void TQtWindow::mousePressEvent(QMouseEvent* event) { Press(event); }
+
+// Qt reports the second press of a double click on its own; the press handler has already
+// recognised it, so only a double click that came without its press is taken as one.
+void TQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->timestamp() != LastPressTime) Press(event);
+}
+
+void TQtWindow::mouseMoveEvent(QMouseEvent* event) {
+  TrackPointer(event);
+  const QPoint p = event->position().toPoint();
+  Form.HandleMouseMove(ToShift(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TQtWindow::mouseReleaseEvent(QMouseEvent* event) {
+  TrackPointer(event);
+  const QPoint p = event->position().toPoint();
+  Form.HandleMouseUp(ToButton(event->button()), ToShift(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TQtWindow::enterEvent(QEnterEvent* event) {
+  const QPoint p = event->globalPosition().toPoint();
+  Host.SetPointer({p.x(), p.y()});
+}
+
+void TQtWindow::leaveEvent(QEvent*) { Host.SetPointer(TQtHost::Nowhere); }
+
+void TQtWindow::closeEvent(QCloseEvent* event) {
+  // The form decides: the main form ends the program, others hide.
+  event->ignore();
+  Form.HandleCloseRequest();
+}
+
+bool TQtWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::string hint = Form.HintAt({help->pos().x(), help->pos().y()});
+    if (hint.empty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), QString::fromStdString(hint), this);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TQtWindow::TrackPointer(QMouseEvent* event) {
+  const QPoint p = event->globalPosition().toPoint();
+  Host.SetPointer({p.x(), p.y()});
+}
+
+void TQtWindow::Press(QMouseEvent* event) {
+  TrackPointer(event);
+  const QPoint p = event->position().toPoint();
+  const QPoint screenPoint = event->globalPosition().toPoint();
+  const TMouseButton button = ToButton(event->button());
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  const int reach = hints->mouseDoubleClickDistance();
+  const bool doubleClick = !LastPressWasDouble && LastPressTime != 0 && button == LastPressButton &&
+                           event->timestamp() - LastPressTime <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                           (screenPoint - LastPressPoint).manhattanLength() <= reach;
+  LastPressTime = event->timestamp();
+  LastPressPoint = screenPoint;
+  LastPressButton = button;
+  LastPressWasDouble = doubleClick;
+  Form.HandleMouseDown(button, ToShift(event->modifiers(), event->buttons()), p.x(), p.y(), doubleClick);
+}

@@ -1,0 +1,54 @@
+// One form's window on the real desktop: shows the form's back buffer and feeds the form the
+// desktop's input.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include "platform/THost.h"
+
+class TQtHost;
+
+class TQtWindow final : public QWidget, public TWindowPeer {
+public:
+  TQtWindow(TQtHost& host, TForm& form);
+
+  // ---- TWindowPeer ----
+  void SetCaption(const std::string& caption) override;
+  void UpdateFrame() override;
+  void SetIcon(const std::string& name) override;
+  void SetVisible(bool visible) override;
+  void Minimize() override;
+  void Restore() override;
+  bool IsMinimized() const override;
+  void BringToFront() override;
+  void SetTaskbarButton(bool visible) override;
+  void Invalidate(const TRect& area) override;
+  void RepaintNow(const TRect& area) override;
+  TPoint ClientOrigin() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  void TrackPointer(QMouseEvent* event);
+  void Press(QMouseEvent* event);
+
+  TQtHost& Host;
+  TForm& Form;
+  bool ShownBefore = false;
+  bool TaskbarButton = true;
+  // The last press, to tell the second press of a double click.
+  quint64 LastPressTime = 0;
+  QPoint LastPressPoint;
+  TMouseButton LastPressButton = mbLeft;
+  bool LastPressWasDouble = false;
+};
