@@ -3,8 +3,6 @@
 #include "game/ScoreGraph.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "game/ScoreStore.h"
@@ -13,6 +11,7 @@
 #include "kit/KX_Color.h"
 #include "platform/TCanvas.h"
 #include "platform/TLabel.h"
+#include "platform/TLocale.h"
 #include "platform/TPaintBox.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
@@ -22,97 +21,6 @@ namespace {
 constexpr int MaxPoints = 50;  // the most recent games drawn
 constexpr int Margin = 10;      // pixels kept free below the lowest point and right of the flat line
 constexpr int LeftEdge = 20;    // x of the oldest point drawn
-
-constexpr char32_t ReplacementCharacter = 0xFFFD;
-
-// Turns UTF-8 text into code points in the locale's lower case, into a buffer that is reused
-// from string to string. A byte that starts no valid sequence reads as U+FFFD.
-class TCaseFolder {
-public:
-  explicit TCaseFolder(const std::locale& locale) : CType(std::use_facet<std::ctype<wchar_t>>(locale)) {
-    // Names are mostly ASCII: their lower case is looked up once, not asked of the locale for
-    // every character of every name. Asked, not assumed, as a Turkish "I" does not lower to "i".
-    for (wchar_t c = 0; c < 0x80; ++c) AsciiLower[c] = CType.tolower(c);
-  }
-
-  void Fold(std::string_view text, std::wstring& folded) const {
-    // Never more code points than bytes: sized once, written through, cut to length at the end.
-    folded.resize(text.size());
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      const auto lead = static_cast<unsigned char>(text[i]);
-      if (lead < 0x80) {
-        folded[length++] = AsciiLower[lead];
-        ++i;
-        continue;
-      }
-      const int sequence = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-      char32_t code = sequence == 2 ? lead & 0x1F : sequence == 3 ? lead & 0x0F : lead & 0x07;
-      bool valid = sequence != 0 && i + static_cast<std::size_t>(sequence) <= text.size();
-      for (int k = 1; valid && k < sequence; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        valid = (next & 0xC0) == 0x80;
-        code = (code << 6) | (next & 0x3F);
-      }
-      folded[length++] = CType.tolower(static_cast<wchar_t>(valid ? code : ReplacementCharacter));
-      i += valid ? static_cast<std::size_t>(sequence) : 1;
-    }
-    folded.resize(length);
-  }
-
-private:
-  const std::ctype<wchar_t>& CType;
-  wchar_t AsciiLower[0x80];
-};
-
-// Whether list is in order already, as the store mostly lists its names: one comparison per
-// neighbour, where sorting would turn every name into a collation key first.
-bool IsInOrder(std::span<const std::string> list, const TCaseFolder& folder, const std::collate<wchar_t>& collate) {
-  std::wstring previous;
-  std::wstring current;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    folder.Fold(list[i], current);
-    if (i > 0 && collate.compare(previous.data(), previous.data() + previous.size(), current.data(),
-                                 current.data() + current.size()) > 0)
-      return false;
-    previous.swap(current);
-  }
-  return true;
-}
-
-// Each string is folded and turned into its collation key once; the sort then costs plain
-// comparisons of keys, not a locale-aware comparison of two strings at every step.
-void SortByKeys(std::span<std::string> list, const TCaseFolder& folder, const std::collate<wchar_t>& collate) {
-  std::vector<std::pair<std::wstring, std::string>> keyed;
-  keyed.reserve(list.size());
-  std::wstring folded;
-  for (std::string& text : list) {
-    folder.Fold(text, folded);
-    keyed.emplace_back(collate.transform(folded.data(), folded.data() + folded.size()), std::move(text));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].second);
-}
-
-std::string EncodeUtf8(char32_t code) {
-  std::string encoded;
-  if (code < 0x80) {
-    encoded.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    encoded.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    encoded.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    encoded.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    encoded.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    encoded.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    encoded.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    encoded.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    encoded.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    encoded.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-  return encoded;
-}
 
 // The scores under names, in the order of the names. A value that is not a score ends the
 // reading with the store's error.
@@ -215,30 +123,13 @@ std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view d
   return text;
 }
 
-// ---- The user's locale ----
+// ---- Names ----
 
-const std::locale& UserLocale() {
-  // The environment does not change while the program runs. A locale it names that is not
-  // installed makes the standard library throw; the program then works as in the C locale.
-  static const std::locale locale = [] {
-    try {
-      return std::locale("");
-    } catch (const std::runtime_error&) {
-      return std::locale::classic();
-    }
-  }();
-  return locale;
-}
-
-std::string DecimalSeparator(const std::locale& locale) {
-  // The wide facet, as some locales' separator takes more than one byte.
-  return EncodeUtf8(static_cast<char32_t>(std::use_facet<std::numpunct<wchar_t>>(locale).decimal_point()));
-}
-
-void SortStrings(std::span<std::string> list, const std::locale& locale) {
-  const TCaseFolder folder(locale);
-  const auto& collate = std::use_facet<std::collate<wchar_t>>(locale);
-  if (!IsInOrder(list, folder, collate)) SortByKeys(list, folder, collate);
+void SortStrings(std::span<std::string> list) {
+  // The store nearly always lists its names in order: one comparison per neighbour finds that,
+  // where sorting would first turn every name into a collation key.
+  const auto comesFirst = [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; };
+  if (!std::is_sorted(list.begin(), list.end(), comesFirst)) SortStringsCaseInsensitive(list);
 }
 
 // ---- The paint ----
@@ -273,7 +164,7 @@ void TForm1::PaintBox1Paint(TObject*) {
   }
   const TScoreSummary summary = SummarizeScores(scores);
   Label3->SetCaption("Average score: " +
-                     AverageText(summary.Sum, static_cast<std::int64_t>(scores.size()), DecimalSeparator(UserLocale())));
+                     AverageText(summary.Sum, static_cast<std::int64_t>(scores.size()), DecimalSeparator()));
 
   const std::span<const std::int32_t> drawn =
       std::span<const std::int32_t>(scores).last(std::min<std::size_t>(scores.size(), MaxPoints));

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <locale>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,13 +51,8 @@ TScoreSummary SummarizeScores(std::span<const std::int32_t> scores);
 // out: 4.2, 12.5, 12, 12.33, 0.05. count is 1 or more.
 std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view decimalSeparator);
 
-// ---- The user's locale ----
+// ---- Names ----
 
-// The locale the user asked for in the environment; the classic one when it is not installed.
-const std::locale& UserLocale();
-// The locale's decimal separator as UTF-8 text.
-std::string DecimalSeparator(const std::locale& locale);
-
-// Sorts UTF-8 strings ascending in place, ignoring case, in the collation order of locale;
+// Sorts UTF-8 strings ascending in place, ignoring case, in the order of the user's locale;
 // strings that compare equal keep their order.
-void SortStrings(std::span<std::string> list, const std::locale& locale = UserLocale());
+void SortStrings(std::span<std::string> list);

@@ -19,6 +19,7 @@
 #include "platform/TCanvas.h"
 #include "platform/TDateTime.h"
 #include "platform/TLabel.h"
+#include "platform/TLocale.h"
 #include "platform/TPaintBox.h"
 #include "platform/TRegistry.h"
 #include "platform/test/TTestHost.h"
@@ -122,20 +123,13 @@ TEST(AverageText, CutsToHundredthsAndDropsTrailingZeros) {
   }
 }
 
-// A locale whose decimal separator is the Arabic one, two bytes in UTF-8.
-struct TArabicSeparator : std::numpunct<wchar_t> {
-  wchar_t do_decimal_point() const override { return L'\u066B'; }
-};
-
-TEST(DecimalSeparator, ComesFromTheLocaleAsUtf8) {
-  EXPECT_EQ(DecimalSeparator(std::locale::classic()), ".");
-  EXPECT_EQ(DecimalSeparator(std::locale(std::locale::classic(), new TArabicSeparator)), "\xD9\xAB");
-}
-
+// These run in the machine's locale, whatever it is: the digits and the letters a to c below
+// come in the same order in every locale. The order of other letters is tested with the
+// platform's locale functions.
 TEST(SortStrings, AscendingIgnoringCaseAndKeepingTies) {
   std::vector<std::string> names = {"2026*12*17*12*01*00*000", "b", "B", "2009*03*07*14*05*09*045", "a", "C",
                                     "A", "2026*01*05*08*00*00*999"};
-  SortStrings(names, std::locale::classic());
+  SortStrings(names);
   // Names that differ only in case keep their order: "b" came before "B", "a" before "A".
   const std::vector<std::string> expected = {"2009*03*07*14*05*09*045", "2026*01*05*08*00*00*999",
                                              "2026*12*17*12*01*00*000", "a", "A", "b", "B", "C"};
@@ -159,24 +153,9 @@ TEST(SortStrings, ListsInOrderStayAndOthersAreSorted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.list));
     std::vector<std::string> list = c.list;
-    SortStrings(list, std::locale::classic());
+    SortStrings(list);
     EXPECT_EQ(list, c.expected);
   }
-}
-
-TEST(SortStrings, FoldsCaseBeyondAsciiInAUnicodeLocale) {
-  std::locale unicode;
-  try {
-    unicode = std::locale("C.UTF-8");
-  } catch (const std::runtime_error&) {
-    GTEST_SKIP() << "no C.UTF-8 locale here";
-  }
-  std::vector<std::string> names = {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89Z", "zoo", "\xC3\x89t\xC3\xA9", "Z"};
-  SortStrings(names, unicode);
-  // "été" and "Été" are one word apart from case and keep their order; "ÉTÉZ" follows both.
-  const std::vector<std::string> expected = {"Z", "zoo", "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9",
-                                             "\xC3\x89T\xC3\x89Z"};
-  EXPECT_EQ(names, expected);
 }
 
 // ---- The graph in the main window ----
@@ -282,12 +261,14 @@ TEST_F(ScoreGraphWindow, DrawsTheDesignedPictureForEachStore) {
     std::vector<std::int32_t> scores;
     std::vector<TPoint> points;  // the line's corners, oldest first
     std::vector<TLabelAt> labels;
-    const char* average;
+    std::string average;
   };
   const Case cases[] = {
       {"10 then 30", {10, 30}, {{20, 351}, {489, 11}}, Labels(10, 30, 1, 344, -17), "Average score: 20"},
-      // min 1, max 200: s = 341 div 199 = 1, labels at multiples of 10.
-      {"sixty games", sixty, sixtyPoints, Labels(10, 200, 10, 335, -10), "Average score: 73.43"},
+      // min 1, max 200: s = 341 div 199 = 1, labels at multiples of 10. The average is written
+      // with the decimal separator of the machine's locale.
+      {"sixty games", sixty, sixtyPoints, Labels(10, 200, 10, 335, -10),
+       "Average score: 73" + DecimalSeparator() + "43"},
       // s = 0: every point on the bottom line and every label on one another.
       {"range of 400", {0, 400}, {{20, 351}, {489, 351}}, Labels(0, 400, 10, 344, 0), "Average score: 200"},
       // A range of 30 labels even values only.

@@ -1,0 +1,69 @@
+// The user's locale through Qt: its collator (ICU's collation rules for the locale) orders the
+// texts, its number format gives the decimal separator.
+#include "platform/TLocale.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// QLocale() is the system's locale unless a default is set, which lets a test choose a locale
+// without changing the environment. The environment does not change while the program runs, and
+// setting up a collator loads the locale's rules: it is made once, at the first use.
+const QCollator& UserCollator() {
+  static const QCollator collator = [] {
+    QCollator made{QLocale()};
+    made.setCaseSensitivity(Qt::CaseInsensitive);
+    return made;
+  }();
+  return collator;
+}
+
+// The C locale has no collation rules: Qt compares the texts' UTF-16 units with the case of each
+// character folded, one character to one. Its sort keys there are the plain bytes, which tell
+// case apart.
+bool IsCLocale(const QCollator& collator) { return collator.locale().language() == QLocale::C; }
+
+// Sorts list by a key made once for each text; texts with equal keys keep their order.
+template <typename TMakeKey, typename TLess>
+void SortByKeys(std::span<std::string> list, TMakeKey makeKey, TLess less) {
+  using TKey = decltype(makeKey(std::string_view()));
+  std::vector<std::pair<TKey, std::string>> keyed;
+  keyed.reserve(list.size());
+  for (std::string& text : list) keyed.emplace_back(makeKey(text), std::move(text));
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+  for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = std::move(keyed[i].second);
+}
+
+}  // namespace
+
+int AnsiCompareText(std::string_view a, std::string_view b) {
+  return UserCollator().compare(ToQString(a), ToQString(b));
+}
+
+void SortStringsCaseInsensitive(std::span<std::string> list) {
+  const QCollator& collator = UserCollator();
+  if (IsCLocale(collator)) {
+    // The same folding, done once for each text: the folded texts compared unit by unit come
+    // in the collator's order, at the cost of a plain comparison.
+    SortByKeys(
+        list, [](std::string_view text) { return ToQString(text).toCaseFolded(); },
+        [](const QString& a, const QString& b) { return a < b; });
+  } else {
+    SortByKeys(
+        list, [&](std::string_view text) { return collator.sortKey(ToQString(text)); },
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+  }
+}
+
+std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
