@@ -16,6 +16,8 @@ APP=$!
 CHILDREN+=("$APP")
 WIN=$(wait_window Blinkshot)
 
+size=$(xwininfo -id "$WIN" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = 822x606 ] || fail "the client area is $size, not 822x606"
 wait_pixel "$WIN" 400 40 "$FORM"
 wait_pixel "$WIN" 80 552 "$LINE"        # "START!" is there
 click_at "$WIN" 80 572
