@@ -1,4 +1,4 @@
-// Makes the Windows faces the design asks for ("Tahoma", "Segoe UI") resolve to close free faces.
+// Makes the Windows faces the windows ask for ("Tahoma", "Segoe UI") resolve to close free faces.
 #pragma once
 
 // Installs the program's fontconfig rules; call before the first font is used.

@@ -34,7 +34,7 @@ constexpr int H = 361;
 
 // ---- Arithmetic ----
 
-TEST(ScoreScale, PlacesPointsAsDesigned) {
+TEST(ScoreScale, PlacesPointsOnTheGrid) {
   struct Case {
     const char* name;
     std::int32_t min, max;
@@ -248,7 +248,7 @@ protected:
   }
 };
 
-TEST_F(ScoreGraphWindow, DrawsTheDesignedPictureForEachStore) {
+TEST_F(ScoreGraphWindow, DrawsTheExpectedPictureForEachStore) {
   // Sixty games: the ten oldest hold the least and the greatest score, so they set the scale,
   // the labels and the average although they are not drawn.
   std::vector<std::int32_t> sixty = {1, 200, 60, 60, 60, 60, 60, 60, 60, 60};

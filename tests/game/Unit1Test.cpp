@@ -242,7 +242,7 @@ void BlockStore(const TTempFolder& folder) {
   setenv("XDG_DATA_HOME", blocked.c_str(), 1);
 }
 
-TEST_F(MainWindowTest, AStoreThatCannotBeWrittenAtStartLeavesTheDesignColours) {
+TEST_F(MainWindowTest, AStoreThatCannotBeWrittenAtStartLeavesTheUnthemedColours) {
   BlockStore(Folder);
   Start();
   ASSERT_EQ(Host.MessageBoxes.size(), 1u);
