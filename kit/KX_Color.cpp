@@ -8,73 +8,14 @@
 
 // constinit: a theme component loaded with a window may write these before main() runs, so
 // they must hold their built-in values before any dynamic initialisation.
-constinit std::int32_t MenuMarginX = BuiltInPalette.MenuMarginX;
-constinit std::int32_t MenuMarginY = BuiltInPalette.MenuMarginY;
-constinit std::int32_t SeparatorLeading = BuiltInPalette.SeparatorLeading;
-constinit std::int32_t GutterWidth = BuiltInPalette.GutterWidth;
-constinit TColor SeparatorBackgroundColor = BuiltInPalette.SeparatorBackgroundColor;
-constinit TColor LineColor = BuiltInPalette.LineColor;
-constinit TColor SelectionBorderColor = BuiltInPalette.SelectionBorderColor;
-constinit TColor GutterColor = BuiltInPalette.GutterColor;
-constinit TColor ItemBackgroundColor = BuiltInPalette.ItemBackgroundColor;
-constinit TColor ItemSelectedColor = BuiltInPalette.ItemSelectedColor;
-constinit TColor FontColor = BuiltInPalette.FontColor;
-constinit TColor FontSelectedColor = BuiltInPalette.FontSelectedColor;
-constinit TColor FontDisabledColor = BuiltInPalette.FontDisabledColor;
-constinit TColor GradientStart1 = BuiltInPalette.GradientStart1;
-constinit TColor GradientEnd1 = BuiltInPalette.GradientEnd1;
-constinit TColor GradientStart2 = BuiltInPalette.GradientStart2;
-constinit TColor GradientEnd2 = BuiltInPalette.GradientEnd2;
-constinit TColor GradientStart3 = BuiltInPalette.GradientStart3;
-constinit TColor GradientEnd3 = BuiltInPalette.GradientEnd3;
-constinit TColor GradientStart4 = BuiltInPalette.GradientStart4;
-constinit TColor GradientEnd4 = BuiltInPalette.GradientEnd4;
-constinit TColor GradientStart5 = BuiltInPalette.GradientStart5;
-constinit TColor GradientEnd5 = BuiltInPalette.GradientEnd5;
-constinit TColor GradientStart6 = BuiltInPalette.GradientStart6;
-constinit TColor GradientEnd6 = BuiltInPalette.GradientEnd6;
-constinit TColor BarColor = BuiltInPalette.BarColor;
-constinit TColor FormColor = BuiltInPalette.FormColor;
-constinit bool NoVisualStyle = BuiltInPalette.NoVisualStyle;
-constinit bool AlwaysHasGutter = BuiltInPalette.AlwaysHasGutter;
-constinit std::int32_t CheckedImageIndex = BuiltInPalette.CheckedImageIndex;
-constinit bool NoDisabledIcon = BuiltInPalette.NoDisabledIcon;
-constinit bool ShowCheckedIcon = BuiltInPalette.ShowCheckedIcon;
-constinit TKX_ApplyType DoubleGradient = BuiltInPalette.DoubleGradient;
+#define KX_DEFINE_PALETTE_ENTRY(Type, Name, BuiltIn) constinit Type Name = BuiltInPalette.Name;
+KX_PALETTE_ENTRIES(KX_DEFINE_PALETTE_ENTRY, KX_DEFINE_PALETTE_ENTRY)
+#undef KX_DEFINE_PALETTE_ENTRY
 
 void WriteBuiltInPalette() {
-  MenuMarginX = BuiltInPalette.MenuMarginX;
-  MenuMarginY = BuiltInPalette.MenuMarginY;
-  SeparatorLeading = BuiltInPalette.SeparatorLeading;
-  GutterWidth = BuiltInPalette.GutterWidth;
-  SeparatorBackgroundColor = BuiltInPalette.SeparatorBackgroundColor;
-  LineColor = BuiltInPalette.LineColor;
-  SelectionBorderColor = BuiltInPalette.SelectionBorderColor;
-  GutterColor = BuiltInPalette.GutterColor;
-  ItemBackgroundColor = BuiltInPalette.ItemBackgroundColor;
-  ItemSelectedColor = BuiltInPalette.ItemSelectedColor;
-  FontColor = BuiltInPalette.FontColor;
-  FontSelectedColor = BuiltInPalette.FontSelectedColor;
-  FontDisabledColor = BuiltInPalette.FontDisabledColor;
-  GradientStart1 = BuiltInPalette.GradientStart1;
-  GradientEnd1 = BuiltInPalette.GradientEnd1;
-  GradientStart2 = BuiltInPalette.GradientStart2;
-  GradientEnd2 = BuiltInPalette.GradientEnd2;
-  GradientStart3 = BuiltInPalette.GradientStart3;
-  GradientEnd3 = BuiltInPalette.GradientEnd3;
-  GradientStart4 = BuiltInPalette.GradientStart4;
-  GradientEnd4 = BuiltInPalette.GradientEnd4;
-  GradientStart5 = BuiltInPalette.GradientStart5;
-  GradientEnd5 = BuiltInPalette.GradientEnd5;
-  GradientStart6 = BuiltInPalette.GradientStart6;
-  GradientEnd6 = BuiltInPalette.GradientEnd6;
-  BarColor = BuiltInPalette.BarColor;
-  FormColor = BuiltInPalette.FormColor;
-  NoVisualStyle = BuiltInPalette.NoVisualStyle;
-  AlwaysHasGutter = BuiltInPalette.AlwaysHasGutter;
-  CheckedImageIndex = BuiltInPalette.CheckedImageIndex;
-  NoDisabledIcon = BuiltInPalette.NoDisabledIcon;
-  DoubleGradient = BuiltInPalette.DoubleGradient;
+#define KX_WRITE_BUILT_IN(Type, Name, BuiltIn) Name = BuiltInPalette.Name;
+  KX_PALETTE_ENTRIES(KX_WRITE_BUILT_IN, KX_NOT_MIRRORED)
+#undef KX_WRITE_BUILT_IN
 }
 
 TColor ResolveColor(TColor Color) {

@@ -12,87 +12,68 @@ class TForm;
 // In which button states the face is a two-part gradient.
 enum TKX_ApplyType : std::uint8_t { kxApplyNever, kxApplyHover, kxApplyAlwaysButDown, kxApplyAlways };
 
-// ---- Built-in palette ----
+// ---- The palette ----
 
-// The palette's built-in values, kept once here: the globals start from them, and the theme
-// component writes them back and uses them as its property defaults.
+// Every palette entry in declaration order, as (type, name, built-in value): Mirrored(...) for
+// the entries the theme component has a property for, Own(...) for the one it has not. The
+// struct, the globals, writing the built-in values back and the theme component's properties
+// are all made from this one list, so an entry cannot be half wired.
+#define KX_PALETTE_ENTRIES(Mirrored, Own)                \
+  Mirrored(std::int32_t, MenuMarginX, 4)                 \
+  Mirrored(std::int32_t, MenuMarginY, 2)                 \
+  Mirrored(std::int32_t, SeparatorLeading, 6)            \
+  Mirrored(std::int32_t, GutterWidth, 26)                \
+  Mirrored(TColor, SeparatorBackgroundColor, 0x00EEE7DD) \
+  Mirrored(TColor, LineColor, 0x00C5C5C5)                \
+  Mirrored(TColor, SelectionBorderColor, 0x00C5C5C5)     \
+  Mirrored(TColor, GutterColor, 0x00EEEEE9)              \
+  Mirrored(TColor, ItemBackgroundColor, 0x00FAFAFA)      \
+  Mirrored(TColor, ItemSelectedColor, 0x00E6D5CB)        \
+  Mirrored(TColor, FontColor, 0x006E1500)                \
+  Mirrored(TColor, FontSelectedColor, 0x006E1500)        \
+  Mirrored(TColor, FontDisabledColor, 0x00D8C5B5)        \
+  Mirrored(TColor, GradientStart1, 0x00EFE8E4)           \
+  Mirrored(TColor, GradientEnd1, 0x00DEC5B8)             \
+  Mirrored(TColor, GradientStart2, 0x00D8BAAB)           \
+  Mirrored(TColor, GradientEnd2, 0x00EFE8E4)             \
+  Mirrored(TColor, GradientStart3, 0x00FAFAFA)           \
+  Mirrored(TColor, GradientEnd3, 0x00E5E0E5)             \
+  Mirrored(TColor, GradientStart4, 0x00E5E0E5)           \
+  Mirrored(TColor, GradientEnd4, 0x00FAFAFA)             \
+  Mirrored(TColor, GradientStart5, 0x00DEC5B8)           \
+  Mirrored(TColor, GradientEnd5, 0x00EFE8E4)             \
+  Mirrored(TColor, GradientStart6, 0x00EFE8E4)           \
+  Mirrored(TColor, GradientEnd6, 0x00EFE4DE)             \
+  Mirrored(TColor, BarColor, 0x00EFE8E4)                 \
+  Mirrored(TColor, FormColor, 0x00EFE8E4)                \
+  Mirrored(bool, NoVisualStyle, false)                   \
+  Mirrored(bool, AlwaysHasGutter, true)                  \
+  Mirrored(std::int32_t, CheckedImageIndex, -1)          \
+  Mirrored(bool, NoDisabledIcon, false)                  \
+  Own(bool, ShowCheckedIcon, false)                      \
+  Mirrored(TKX_ApplyType, DoubleGradient, kxApplyHover)
+
+// For a list walk that leaves out the entry without a property.
+#define KX_NOT_MIRRORED(Type, Name, BuiltIn)
+
+// The palette's values as one set: the built-in ones, or a theme component's.
 struct TKX_Palette {
-  std::int32_t MenuMarginX = 4;
-  std::int32_t MenuMarginY = 2;
-  std::int32_t SeparatorLeading = 6;
-  std::int32_t GutterWidth = 26;
-  TColor SeparatorBackgroundColor = 0x00EEE7DD;
-  TColor LineColor = 0x00C5C5C5;
-  TColor SelectionBorderColor = 0x00C5C5C5;
-  TColor GutterColor = 0x00EEEEE9;
-  TColor ItemBackgroundColor = 0x00FAFAFA;
-  TColor ItemSelectedColor = 0x00E6D5CB;
-  TColor FontColor = 0x006E1500;
-  TColor FontSelectedColor = 0x006E1500;
-  TColor FontDisabledColor = 0x00D8C5B5;
-  TColor GradientStart1 = 0x00EFE8E4;
-  TColor GradientEnd1 = 0x00DEC5B8;
-  TColor GradientStart2 = 0x00D8BAAB;
-  TColor GradientEnd2 = 0x00EFE8E4;
-  TColor GradientStart3 = 0x00FAFAFA;
-  TColor GradientEnd3 = 0x00E5E0E5;
-  TColor GradientStart4 = 0x00E5E0E5;
-  TColor GradientEnd4 = 0x00FAFAFA;
-  TColor GradientStart5 = 0x00DEC5B8;
-  TColor GradientEnd5 = 0x00EFE8E4;
-  TColor GradientStart6 = 0x00EFE8E4;
-  TColor GradientEnd6 = 0x00EFE4DE;
-  TColor BarColor = 0x00EFE8E4;
-  TColor FormColor = 0x00EFE8E4;
-  bool NoVisualStyle = false;
-  bool AlwaysHasGutter = true;
-  std::int32_t CheckedImageIndex = -1;  // negative: a line-drawn tick
-  bool NoDisabledIcon = false;
-  bool ShowCheckedIcon = false;  // no theme component property sets it
-  TKX_ApplyType DoubleGradient = kxApplyHover;
+#define KX_PALETTE_FIELD(Type, Name, BuiltIn) Type Name = BuiltIn;
+  KX_PALETTE_ENTRIES(KX_PALETTE_FIELD, KX_PALETTE_FIELD)
+#undef KX_PALETTE_FIELD
 };
 
 inline constexpr TKX_Palette BuiltInPalette{};
 
+// The program-wide palette that every kit element reads when it paints. CheckedImageIndex:
+// negative draws a line-drawn tick.
+#define KX_DECLARE_PALETTE_ENTRY(Type, Name, BuiltIn) extern Type Name;
+KX_PALETTE_ENTRIES(KX_DECLARE_PALETTE_ENTRY, KX_DECLARE_PALETTE_ENTRY)
+#undef KX_DECLARE_PALETTE_ENTRY
+
 // Sets every entry that the theme component mirrors back to its built-in value; all but
 // ShowCheckedIcon, which only its built-in value ever sets.
 void WriteBuiltInPalette();
-
-// ---- The palette ----
-
-extern std::int32_t MenuMarginX;
-extern std::int32_t MenuMarginY;
-extern std::int32_t SeparatorLeading;
-extern std::int32_t GutterWidth;
-extern TColor SeparatorBackgroundColor;
-extern TColor LineColor;
-extern TColor SelectionBorderColor;
-extern TColor GutterColor;
-extern TColor ItemBackgroundColor;
-extern TColor ItemSelectedColor;
-extern TColor FontColor;
-extern TColor FontSelectedColor;
-extern TColor FontDisabledColor;
-extern TColor GradientStart1;
-extern TColor GradientEnd1;
-extern TColor GradientStart2;
-extern TColor GradientEnd2;
-extern TColor GradientStart3;
-extern TColor GradientEnd3;
-extern TColor GradientStart4;
-extern TColor GradientEnd4;
-extern TColor GradientStart5;
-extern TColor GradientEnd5;
-extern TColor GradientStart6;
-extern TColor GradientEnd6;
-extern TColor BarColor;
-extern TColor FormColor;
-extern bool NoVisualStyle;
-extern bool AlwaysHasGutter;
-extern std::int32_t CheckedImageIndex;
-extern bool NoDisabledIcon;
-extern bool ShowCheckedIcon;
-extern TKX_ApplyType DoubleGradient;
 
 // ---- Colour functions ----
 

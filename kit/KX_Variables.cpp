@@ -20,14 +20,14 @@ void TKX_Variables::SetDefault(bool value) {
   RepaintOwner();
 }
 
-#define KX_DEFINE_THEME_PROPERTY(Type, Name)                                   \
+#define KX_DEFINE_THEME_PROPERTY(Type, Name, BuiltIn)                                   \
   Type TKX_Variables::Name() const { return FDefault ? ::Name : Stored.Name; } \
   void TKX_Variables::Set##Name(Type value) {                                  \
     if (FDefault) ::Name = value;                                              \
     Stored.Name = value;                                                       \
     RepaintOwner();                                                            \
   }
-KX_THEME_PROPERTIES(KX_DEFINE_THEME_PROPERTY)
+KX_PALETTE_ENTRIES(KX_DEFINE_THEME_PROPERTY, KX_NOT_MIRRORED)
 #undef KX_DEFINE_THEME_PROPERTY
 
 void TKX_Variables::RepaintOwner() {
@@ -35,22 +35,22 @@ void TKX_Variables::RepaintOwner() {
 }
 
 void TKX_Variables::CopyStoredToPalette() const {
-#define KX_COPY_TO_PALETTE(Type, Name) ::Name = Stored.Name;
-  KX_THEME_PROPERTIES(KX_COPY_TO_PALETTE)
+#define KX_COPY_TO_PALETTE(Type, Name, BuiltIn) ::Name = Stored.Name;
+  KX_PALETTE_ENTRIES(KX_COPY_TO_PALETTE, KX_NOT_MIRRORED)
 #undef KX_COPY_TO_PALETTE
 }
 
 void TKX_Variables::CopyPaletteToStored() {
-#define KX_COPY_FROM_PALETTE(Type, Name) Stored.Name = ::Name;
-  KX_THEME_PROPERTIES(KX_COPY_FROM_PALETTE)
+#define KX_COPY_FROM_PALETTE(Type, Name, BuiltIn) Stored.Name = ::Name;
+  KX_PALETTE_ENTRIES(KX_COPY_FROM_PALETTE, KX_NOT_MIRRORED)
 #undef KX_COPY_FROM_PALETTE
 }
 
 TKX_Palette ReadThemeValues(const TKX_Variables* variables) {
   TKX_Palette values;
   values.ShowCheckedIcon = ::ShowCheckedIcon;
-#define KX_READ_THEME_VALUE(Type, Name) values.Name = variables != nullptr ? variables->Name() : ::Name;
-  KX_THEME_PROPERTIES(KX_READ_THEME_VALUE)
+#define KX_READ_THEME_VALUE(Type, Name, BuiltIn) values.Name = variables != nullptr ? variables->Name() : ::Name;
+  KX_PALETTE_ENTRIES(KX_READ_THEME_VALUE, KX_NOT_MIRRORED)
 #undef KX_READ_THEME_VALUE
   return values;
 }

@@ -7,43 +7,6 @@
 #include "kit/KX_Color.h"
 #include "platform/TComponent.h"
 
-// The palette entries the component mirrors, in property order, as (type, name). Every piece of
-// per-property code is generated from this one list, so each property's behaviour is written
-// once and a new entry cannot be half wired.
-#define KX_THEME_PROPERTIES(X)            \
-  X(std::int32_t, MenuMarginX)            \
-  X(std::int32_t, MenuMarginY)            \
-  X(std::int32_t, SeparatorLeading)       \
-  X(std::int32_t, GutterWidth)            \
-  X(TColor, SeparatorBackgroundColor)     \
-  X(TColor, LineColor)                    \
-  X(TColor, SelectionBorderColor)         \
-  X(TColor, GutterColor)                  \
-  X(TColor, ItemBackgroundColor)          \
-  X(TColor, ItemSelectedColor)            \
-  X(TColor, FontColor)                    \
-  X(TColor, FontSelectedColor)            \
-  X(TColor, FontDisabledColor)            \
-  X(TColor, GradientStart1)               \
-  X(TColor, GradientEnd1)                 \
-  X(TColor, GradientStart2)               \
-  X(TColor, GradientEnd2)                 \
-  X(TColor, GradientStart3)               \
-  X(TColor, GradientEnd3)                 \
-  X(TColor, GradientStart4)               \
-  X(TColor, GradientEnd4)                 \
-  X(TColor, GradientStart5)               \
-  X(TColor, GradientEnd5)                 \
-  X(TColor, GradientStart6)               \
-  X(TColor, GradientEnd6)                 \
-  X(TColor, BarColor)                     \
-  X(TColor, FormColor)                    \
-  X(bool, NoVisualStyle)                  \
-  X(bool, AlwaysHasGutter)                \
-  X(std::int32_t, CheckedImageIndex)      \
-  X(bool, NoDisabledIcon)                 \
-  X(TKX_ApplyType, DoubleGradient)
-
 class TKX_Variables : public TComponent {
 public:
   // Starts with Default on and leaves the palette as it is.
@@ -62,10 +25,10 @@ public:
   // Each property's default is the palette entry's built-in value. Reading follows Default;
   // writing always sets the component's own value, and the palette's too while Default is on,
   // then repaints the owner.
-#define KX_DECLARE_THEME_PROPERTY(Type, Name) \
+#define KX_DECLARE_THEME_PROPERTY(Type, Name, BuiltIn) \
   Type Name() const;                          \
   void Set##Name(Type value);
-  KX_THEME_PROPERTIES(KX_DECLARE_THEME_PROPERTY)
+  KX_PALETTE_ENTRIES(KX_DECLARE_THEME_PROPERTY, KX_NOT_MIRRORED)
 #undef KX_DECLARE_THEME_PROPERTY
 
   // Repaints the window that holds the component at once; any other owner is left alone.
@@ -78,8 +41,8 @@ private:
   bool FDefault = true;
   // Filled from the palette the first time Default goes off; nothing reads them before that.
   struct TStoredValues {
-#define KX_DECLARE_STORED_VALUE(Type, Name) Type Name{};
-    KX_THEME_PROPERTIES(KX_DECLARE_STORED_VALUE)
+#define KX_DECLARE_STORED_VALUE(Type, Name, BuiltIn) Type Name{};
+    KX_PALETTE_ENTRIES(KX_DECLARE_STORED_VALUE, KX_NOT_MIRRORED)
 #undef KX_DECLARE_STORED_VALUE
   } Stored;
 };

@@ -12,8 +12,8 @@ namespace {
 // How many mirrored palette entries differ from their built-in values.
 int EntriesOffBuiltIn() {
   int count = 0;
-#define KX_COUNT_CHANGED(Type, Name) count += ::Name != BuiltInPalette.Name ? 1 : 0;
-  KX_THEME_PROPERTIES(KX_COUNT_CHANGED)
+#define KX_COUNT_CHANGED(Type, Name, BuiltIn) count += ::Name != BuiltInPalette.Name ? 1 : 0;
+  KX_PALETTE_ENTRIES(KX_COUNT_CHANGED, KX_NOT_MIRRORED)
 #undef KX_COUNT_CHANGED
   return count;
 }
@@ -69,14 +69,14 @@ protected:
 TEST_F(ThemeComponent, EachPropertyIsItsOwnPaletteEntryOrItsOwnValue) {
   TKX_Variables& variables = Add();
   int properties = 0;
-#define KX_CHECK_PROPERTY(Type, Name)                                                                        \
+#define KX_CHECK_PROPERTY(Type, Name, BuiltIn)                                                                        \
   {                                                                                                          \
     SCOPED_TRACE(#Name);                                                                                     \
     ++properties;                                                                                            \
     CheckProperty<Type>(variables, &TKX_Variables::Name, &TKX_Variables::Set##Name, ::Name,           \
                         BuiltInPalette.Name);                                                                \
   }
-  KX_THEME_PROPERTIES(KX_CHECK_PROPERTY)
+  KX_PALETTE_ENTRIES(KX_CHECK_PROPERTY, KX_NOT_MIRRORED)
 #undef KX_CHECK_PROPERTY
   EXPECT_EQ(properties, 32) << "every palette entry but ShowCheckedIcon has a property";
 }
