@@ -1,5 +1,6 @@
 #include "platform/test/TTestHost.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -84,7 +85,7 @@ private:
   void Present(const TRect& area) {
     const TBitmap& buffer = Form.Buffer();
     for (int y = area.Top; y < area.Bottom; ++y)
-      for (int x = area.Left; x < area.Right; ++x) Screen.Row(y)[x] = buffer.Row(y)[x];
+      std::copy(buffer.Row(y) + area.Left, buffer.Row(y) + area.Right, Screen.Row(y) + area.Left);
     ++FrameCount;
     if (Host.OnPresent) Host.OnPresent(Form);
   }
