@@ -8,11 +8,9 @@ using TColor = std::int32_t;
 
 constexpr TColor clBlack = 0x00000000;
 constexpr TColor clWhite = 0x00FFFFFF;
-constexpr TColor clNone = 0x1FFFFFFF;
 
 // System colours by index; they resolve through the platform's table.
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(index)); }
-constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clMenu = SystemColor(4);
 constexpr TColor clWindow = SystemColor(5);
 constexpr TColor clWindowText = SystemColor(8);
@@ -22,9 +20,6 @@ constexpr TColor clHighlightText = SystemColor(14);
 constexpr TColor clBtnFace = SystemColor(15);
 constexpr TColor clBtnShadow = SystemColor(16);
 constexpr TColor clGrayText = SystemColor(17);
-constexpr TColor clBtnText = SystemColor(18);
-constexpr TColor clInfoText = SystemColor(23);
-constexpr TColor clInfoBk = SystemColor(24);
 constexpr TColor clMenuHighlight = SystemColor(29);
 
 struct TPoint {
