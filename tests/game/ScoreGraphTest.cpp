@@ -203,6 +203,13 @@ protected:
   }
 
   void ShowGraph() { Host.ClickControl(*Form1->KX_Button4); }
+
+  // Points the program at a store of its own in folder, fills it and shows the graph.
+  void ShowGraphOf(const TTempFolder& folder, const std::vector<std::int32_t>& scores) {
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    StoreScores(scores);
+    ShowGraph();
+  }
   void GoBack() { Host.ClickControl(*Form1->KX_Button7); }
 
   TColor ShownInBox(int x, int y) const { return Host.ScreenPixel(*Form1, Box.Left + x, Box.Top + y); }
@@ -280,9 +287,7 @@ TEST_F(ScoreGraphWindow, DrawsTheExpectedPictureForEachStore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTempFolder store;
-    setenv("XDG_DATA_HOME", store.Path().c_str(), 1);
-    StoreScores(c.scores);
-    ShowGraph();
+    ShowGraphOf(store, c.scores);
     const TBitmap expected = ExpectedBox([&](TCanvas& canvas) {
       for (std::size_t i = 1; i < c.points.size(); ++i) {
         const TPoint a = c.points[i - 1];
@@ -324,9 +329,7 @@ TEST_F(ScoreGraphWindow, FlatScoresDrawAPenLineAcrossTheMiddle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTempFolder store;
-    setenv("XDG_DATA_HOME", store.Path().c_str(), 1);
-    StoreScores(c.scores);
-    ShowGraph();
+    ShowGraphOf(store, c.scores);
     const TBitmap expected = ExpectedBox([&](TCanvas& canvas) {
       canvas.MoveTo(20, H / 2);
       canvas.LineTo(c.lastX + 1, H / 2);
