@@ -44,7 +44,8 @@ void PaintScene(TBitmap& buffer) {
   TCanvas canvas(buffer);
   canvas.Brush.Color = Background;
   canvas.FillRect({0, 0, FormWidth, FormHeight});
-  for (int left : ButtonLefts) GradientFill(canvas, left, ButtonTop, ButtonWidth, ButtonHeight, GradientTop, GradientBottom, true);
+  for (int left : ButtonLefts) GradientFill(canvas, left, ButtonTop, ButtonWidth, ButtonHeight, GradientTop, GradientBottom,
+                                                 TGradientDirection::Vertical);
   canvas.Brush.Style = bsClear;
   canvas.Font = CaptionFont();
   canvas.TextOut(320, 562, Caption);

@@ -1,6 +1,6 @@
-// ScoreGraphBench: one paint of the score graph with 10 to 100,000 stored scores, against a raw
+// ScoreGraphBench: one drawing of the score graph with 10 to 100,000 stored scores, against a raw
 // SQLite scan of the same rows (open, read every name, type and data, close). Also prints where
-// the paint's time goes: opening and listing, sorting, reading, the rest. Times are processor
+// the drawing's time goes: opening and listing, sorting, reading, the rest. Times are processor
 // time of the running thread. With many scores the rest also holds the allocator giving the
 // freed heap back to the system after each paint and faulting it in again at the next; run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=1073741824
@@ -22,14 +22,12 @@
 
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
-#include "game/Unit1.h"
-#include "kit/KX_Button.h"
-#include "platform/TApplication.h"
+#include "platform/FontSetup.h"
+#include "platform/TBitmap.h"
+#include "platform/TCanvas.h"
 #include "platform/TDateTime.h"
-#include "platform/TPaintBox.h"
+#include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
-#include "platform/test/TTestHost.h"
-#include "tools/GameDriver.h"
 
 namespace {
 
@@ -141,58 +139,65 @@ int main() {
   const std::string folder = pattern;
   setenv("XDG_DATA_HOME", (folder + "/start").c_str(), 1);
 
-  TTestHost host;
-  TApplication application(host);
-  StartBlinkshot(application);
-  host.ClickControl(*Form1->KX_Button4);
+  // The graph's box on the main window, drawn as its paint handler draws it: a fresh connection
+  // to the store each time.
+  EnsureHeadlessGui();
+  const TSize box{489, 361};
+  TBitmap buffer(box.Width, box.Height, 0);
+  const auto drawGraph = [&] {
+    TCanvas canvas(buffer);
+    TRegistry store;
+    store.OpenKey(ScoresKey, true);
+    DrawScoreGraph(canvas, box, store);
+  };
 
-  // The paint's parts: opening the key and listing it, sorting the names, reading every value,
-  // and the rest (drawing, presenting, closing and freeing), all in ms.
+  // The drawing's parts: opening the key and listing it, sorting the names, reading every value,
+  // and the rest (drawing, closing and freeing), all in ms.
   std::printf("%8s %10s %10s %7s | %10s %8s %8s %8s\n", "scores", "paint ms", "scan ms", "ratio", "open+list", "sort",
               "read", "rest");
   bool ok = true;
-  for (const int count : {10, 1000, 10000, 100000}) {
-    const std::string home = folder + "/" + std::to_string(count);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const std::string path = TRegistry::DefaultPath();
-    if (!FillStore(path, count)) {
-      std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
-      ok = false;
-      break;
-    }
-    volatile long long sink = 0;
-    const auto [paint, scan] =
-        MedianPairMs([] { Form1->PaintBox1->Repaint(); }, [&] { sink = sink + ScanRows(path); });
+  try {
+    for (const int count : {10, 1000, 10000, 100000}) {
+      const std::string home = folder + "/" + std::to_string(count);
+      setenv("XDG_DATA_HOME", home.c_str(), 1);
+      const std::string path = TRegistry::DefaultPath();
+      if (!FillStore(path, count)) {
+        std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
+        ok = false;
+        break;
+      }
+      volatile long long sink = 0;
+      const auto [paint, scan] = MedianPairMs(drawGraph, [&] { sink = sink + ScanRows(path); });
 
-    // The paint's steps one by one, through the same public calls, each on a fresh connection
-    // as every paint has.
-    std::vector<std::string> names;
-    const double list = MedianMs([&] {
-      TRegistry store;
-      store.OpenKey(ScoresKey, true);
-      names = store.GetValueNames();
-    });
-    std::vector<std::string> unsorted;
-    const double sort = MedianMs([&] { SortStrings(unsorted); }, [&] { unsorted = names; });
-    std::unique_ptr<TRegistry> listed;
-    const double read = MedianMs(
-        [&] {
-          long long total = 0;
-          for (const std::string& name : names) total += listed->ReadInteger(name);
-          sink = sink + total;
-        },
-        [&] {
-          listed = std::make_unique<TRegistry>();
-          listed->OpenKey(ScoresKey, true);
-          listed->GetValueNames();
-        });
-    listed.reset();
-    const double rest = paint - list - sort - read;
-    std::printf("%8d %10.3f %10.3f %6.2fx | %10.3f %8.3f %8.3f %8.3f\n", count, paint, scan, paint / scan, list, sort,
-                read, rest);
-  }
-  if (!host.MessageBoxes.empty()) {
-    std::fprintf(stderr, "ScoreGraphBench: the graph reported \"%s\"\n", host.MessageBoxes.front().Text.c_str());
+      // The drawing's steps one by one, through the same public calls, each on a fresh connection
+      // as every drawing has.
+      std::vector<std::string> names;
+      const double list = MedianMs([&] {
+        TRegistry store;
+        store.OpenKey(ScoresKey, true);
+        names = store.GetValueNames();
+      });
+      std::vector<std::string> unsorted;
+      const double sort = MedianMs([&] { SortStrings(unsorted); }, [&] { unsorted = names; });
+      std::unique_ptr<TRegistry> listed;
+      const double read = MedianMs(
+          [&] {
+            long long total = 0;
+            for (const std::string& name : names) total += listed->ReadInteger(name);
+            sink = sink + total;
+          },
+          [&] {
+            listed = std::make_unique<TRegistry>();
+            listed->OpenKey(ScoresKey, true);
+            listed->GetValueNames();
+          });
+      listed.reset();
+      const double rest = paint - list - sort - read;
+      std::printf("%8d %10.3f %10.3f %6.2fx | %10.3f %8.3f %8.3f %8.3f\n", count, paint, scan, paint / scan, list,
+                  sort, read, rest);
+    }
+  } catch (const TPlatformError& error) {
+    std::fprintf(stderr, "ScoreGraphBench: the graph reported \"%s\"\n", error.what());
     ok = false;
   }
   std::filesystem::remove_all(folder);

@@ -1,14 +1,11 @@
-// The program entry: the application, its title, the main window, then the message loop.
-#include "game/Unit1.h"
+// The program entry: the desktop's host and the application on it, then the program's start-up.
+#include "game/Startup.h"
 #include "platform/TApplication.h"
-#include "platform/qt/TQtHost.h"
+#include "platform/THost.h"
 
 int main(int argc, char** argv) {
-  TQtHost host(argc, argv);
-  TApplication application(host);
-  Application->Initialize();
-  Application->Title = "Blinkshot";
-  Application->CreateForm(Form1);
-  Application->Run();
+  const std::unique_ptr<THost> host = CreateDesktopHost(argc, argv);
+  TApplication application(*host);
+  StartBlinkshot(application);
   return 0;
 }

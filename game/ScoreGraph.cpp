@@ -5,15 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/ScoreStore.h"
 #include "game/SmoothLine.h"
-#include "game/Unit1.h"
 #include "kit/KX_Color.h"
 #include "platform/TCanvas.h"
-#include "platform/TLabel.h"
 #include "platform/TLocale.h"
-#include "platform/TPaintBox.h"
-#include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
 
 namespace {
@@ -132,50 +127,32 @@ void SortStrings(std::span<std::string> list) {
   if (!std::is_sorted(list.begin(), list.end(), comesFirst)) SortStringsCaseInsensitive(list);
 }
 
-// ---- The paint ----
+// ---- Drawing ----
 
-void TForm1::PaintBox1Paint(TObject*) {
-  TCanvas& canvas = PaintBox1->Canvas();
-  const int width = PaintBox1->Width();
-  const int height = PaintBox1->Height();
+std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store) {
   canvas.Brush.Style = bsClear;
   canvas.Pen.Color = LineColor;
-  canvas.Rectangle(0, 0, width, height);
+  canvas.Rectangle(0, 0, size.Width, size.Height);
   canvas.Pen.Color = FontColor;
 
-  TRegistry store;
-  store.OpenKey(ScoresKey, true);
   std::vector<std::string> names = store.GetValueNames();
   if (names.empty()) {
     canvas.TextOut(10, 10, "No scores found.");
-    store.CloseKey();
-    return;
+    return std::nullopt;
   }
   SortStrings(names);
-  std::vector<std::int32_t> scores;
-  try {
-    scores = ReadScores(store, names);
-  } catch (const TPlatformError&) {
-    // Showing the message repaints the graph, which would read the same value and show it
-    // again without end: it is shown once each time the graph comes up.
-    if (ScoreErrorReported) return;
-    ScoreErrorReported = true;
-    throw;
-  }
+  const std::vector<std::int32_t> scores = ReadScores(store, names);
   const TScoreSummary summary = SummarizeScores(scores);
-  Label3->SetCaption("Average score: " +
-                     AverageText(summary.Sum, static_cast<std::int64_t>(scores.size()), DecimalSeparator()));
 
   const std::span<const std::int32_t> drawn =
       std::span<const std::int32_t>(scores).last(std::min<std::size_t>(scores.size(), MaxPoints));
-  const TScoreScale scale = MakeScoreScale(width, height, summary.Min, summary.Max, static_cast<int>(drawn.size()));
+  const TScoreScale scale =
+      MakeScoreScale(size.Width, size.Height, summary.Min, summary.Max, static_cast<int>(drawn.size()));
   if (scale.IsFlat()) {
-    DrawFlatLine(canvas, width, height, drawn.size());
+    DrawFlatLine(canvas, size.Width, size.Height, drawn.size());
   } else {
     DrawScoreLine(canvas, scale, drawn);
   }
   DrawValueLabels(canvas, scale, summary);
-  store.CloseKey();
+  return AverageText(summary.Sum, static_cast<std::int64_t>(scores.size()), DecimalSeparator());
 }
-
-void TForm1::BeginGraphShowing() { ScoreErrorReported = false; }

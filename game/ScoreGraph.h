@@ -1,12 +1,26 @@
-// The score graph's arithmetic and text: where a score lands in the box, which values get a
-// label, how the average is written and how the value names are put in order. The paint
-// handler itself is TForm1::PaintBox1Paint.
+// The score graph: its drawing on any canvas, and its arithmetic and text: where a score lands
+// in the box, which values get a label, how the average is written and how the value names are
+// put in order. The paint handler is TForm1::PaintBox1Paint.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/TTypes.h"
+
+class TCanvas;
+class TRegistry;
+
+// ---- Drawing ----
+
+// Draws the graph of the scores under store's open key on a canvas of the given size: the frame,
+// then "No scores found." or the line through the last 50 games with the value labels. Returns
+// the average of all scores as the label writes it, or nothing when no score is stored. A value
+// that is not a score ends the drawing with the store's error.
+std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store);
 
 // ---- Scale ----
 

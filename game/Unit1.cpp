@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
@@ -11,7 +12,9 @@
 #include "platform/TLabel.h"
 #include "platform/TMemo.h"
 #include "platform/TPaintBox.h"
+#include "platform/TPlatformError.h"
 #include "platform/TRandom.h"
+#include "platform/TRegistry.h"
 #include "platform/TTimer.h"
 
 TForm1* Form1 = nullptr;
@@ -22,16 +25,6 @@ namespace {
 
 // The big score's colour until the theme gives it one: light grey.
 constexpr TColor DesignScoreColor = 0x00C5C5C5;
-
-TFont DesignFont(const char* name, int height, bool bold, bool italic, TColor color = clWindowText) {
-  TFont font;
-  font.Name = name;
-  font.Height = height;
-  font.Bold = bold;
-  font.Italic = italic;
-  font.Color = color;
-  return font;
-}
 
 template <class T>
 T& MakeNamed(TForm& form, const char* name) {
@@ -70,7 +63,7 @@ void TForm1::LoadDesign() {
   SetBorderStyle(bsSingle);
   SetBorderIcons({.SystemMenu = true, .Minimize = true, .Maximize = false});
   Position = poScreenCenter;
-  SetFont(DesignFont("Tahoma", 10, true, false));
+  SetFont(TFont{.Name = "Tahoma", .Height = 10, .Bold = true});
   SetClientSize(822, 606);
   SetIcon("blinkshot");
 
@@ -110,7 +103,8 @@ void TForm1::CreateGameScreens() {
   PaintBox1->SetBounds(168, 112, 489, 361);
   PaintBox1->Hide();
 
-  Label4 = &MakeFixedLabel(*this, "Label4", Bounds(160, 119, 489, 257), "100", DesignFont("Tahoma", 213, true, false, DesignScoreColor));
+  Label4 = &MakeFixedLabel(*this, "Label4", Bounds(160, 119, 489, 257), "100",
+                           TFont{.Name = "Tahoma", .Height = 213, .Bold = true, .Color = DesignScoreColor});
   Label4->Alignment = taCenter;
   Label4->Layout = tlCenter;
 
@@ -118,24 +112,29 @@ void TForm1::CreateGameScreens() {
   KX_Button1->SetBounds(128, 56, 17, 17);
   KX_Button1->Hide();
 
-  Label1 = &MakeFixedLabel(*this, "Label1", Bounds(160, 176, 505, 153), "Time’s up!", DesignFont("Segoe UI", 100, true, true));
+  Label1 = &MakeFixedLabel(*this, "Label1", Bounds(160, 176, 505, 153), "Time’s up!",
+                           TFont{.Name = "Segoe UI", .Height = 100, .Bold = true, .Italic = true});
 
-  KX_Button2 = &MakeButton(*this, "KX_Button2", Bounds(296, 351, 225, 57), "Continue", DesignFont("Segoe UI", 30, false, true));
+  KX_Button2 = &MakeButton(*this, "KX_Button2", Bounds(296, 351, 225, 57), "Continue",
+                           TFont{.Name = "Segoe UI", .Height = 30, .Italic = true});
   KX_Button2->Hide();
 }
 
 // The title screen's buttons and title, and "Back", in their stacking order.
 void TForm1::CreateTitleScreen() {
-  const TFont menuFont = DesignFont("Segoe UI", 18, false, true);
-  KX_Button3 = &MakeButton(*this, "KX_Button3", Bounds(16, 552, 129, 41), "START!", DesignFont("Segoe UI", 20, true, true));
+  const TFont menuFont{.Name = "Segoe UI", .Height = 18, .Italic = true};
+  KX_Button3 = &MakeButton(*this, "KX_Button3", Bounds(16, 552, 129, 41), "START!",
+                           TFont{.Name = "Segoe UI", .Height = 20, .Bold = true, .Italic = true});
   KX_Button4 = &MakeButton(*this, "KX_Button4", Bounds(160, 552, 129, 41), "Scores", menuFont);
   KX_Button5 = &MakeButton(*this, "KX_Button5", Bounds(536, 552, 129, 41), "About", menuFont);
   KX_Button6 = &MakeButton(*this, "KX_Button6", Bounds(680, 552, 129, 41), "Exit", menuFont);
-  KX_Button7 = &MakeButton(*this, "KX_Button7", Bounds(352, 480, 113, 33), "Back", DesignFont("Segoe UI", 16, false, true));
+  KX_Button7 = &MakeButton(*this, "KX_Button7", Bounds(352, 480, 113, 33), "Back",
+                           TFont{.Name = "Segoe UI", .Height = 16, .Italic = true});
   KX_Button7->Hide();
   KX_Button8 = &MakeButton(*this, "KX_Button8", Bounds(304, 552, 129, 41), "Instructions", menuFont);
 
-  Label2 = &MakeFixedLabel(*this, "Label2", Bounds(104, 184, 641, 153), "Blinkshot", DesignFont("Segoe UI", 100, true, true));
+  Label2 = &MakeFixedLabel(*this, "Label2", Bounds(104, 184, 641, 153), "Blinkshot",
+                           TFont{.Name = "Segoe UI", .Height = 100, .Bold = true, .Italic = true});
   Label2->Show();
 }
 
@@ -172,7 +171,26 @@ void TForm1::FormPaint(TObject*) {
   Canvas().TextOut(10, 10, std::to_string(static_cast<long long>(std::trunc(TimeLeft))));
 }
 
+// The graph is read afresh at every paint, so that scores written by another running copy show.
+void TForm1::PaintBox1Paint(TObject*) {
+  TRegistry store;
+  store.OpenKey(ScoresKey, true);
+  std::optional<std::string> average;
+  try {
+    average = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);
+  } catch (const TPlatformError&) {
+    // Showing the message repaints the graph, which would fail the same way and show it again
+    // without end: it is shown once each time the graph comes up.
+    if (ScoreErrorReported) return;
+    ScoreErrorReported = true;
+    throw;
+  }
+  if (average) Label3->SetCaption("Average score: " + *average);
+}
+
 // ---- Screens ----
+
+void TForm1::BeginGraphShowing() { ScoreErrorReported = false; }
 
 void TForm1::SetTitleScreenVisible(bool visible) {
   for (TControl* control : {static_cast<TControl*>(Label2), static_cast<TControl*>(KX_Button3),

@@ -46,7 +46,7 @@ public:
   void KX_Button7Click(TObject* Sender);  // "Back"
   void KX_Button8Click(TObject* Sender);  // "Instructions"
   void Timer1Timer(TObject* Sender);
-  void PaintBox1Paint(TObject* Sender);   // in ScoreGraph.cpp
+  void PaintBox1Paint(TObject* Sender);
 
 private:
   void LoadDesign();
@@ -54,7 +54,7 @@ private:
   void CreateGameScreens();
   void BindHandlers();
   void SetTitleScreenVisible(bool visible);
-  // The graph comes up anew: a score it cannot read is reported once more. In ScoreGraph.cpp.
+  // The graph comes up anew: a score it cannot read is reported once more.
   void BeginGraphShowing();
 
   bool ScoreErrorReported = false;  // in this showing of the graph

@@ -6,7 +6,6 @@
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
-#include "platform/THost.h"
 #include "platform/TImageList.h"
 #include "platform/TTimer.h"
 
@@ -27,13 +26,14 @@ struct TFaceState {
 
 // A vertical gradient inside the side edges; a two-part face splits at the truncated half.
 void DrawFace(TCanvas& canvas, const TFaceState& state, TFaceParts parts, const TFaceColors& colors) {
+  constexpr TGradientDirection Vertical = TGradientDirection::Vertical;
   if (parts == TFaceParts::One) {
-    GradientFill(canvas, 1, 0, state.Width - 2, state.Height, colors.UpperStart, colors.UpperEnd, true);
+    GradientFill(canvas, 1, 0, state.Width - 2, state.Height, colors.UpperStart, colors.UpperEnd, Vertical);
     return;
   }
   const int half = state.Height / 2;
-  GradientFill(canvas, 1, 0, state.Width - 2, half, colors.UpperStart, colors.UpperEnd, true);
-  GradientFill(canvas, 1, half, state.Width - 2, state.Height - half, colors.LowerStart, colors.LowerEnd, true);
+  GradientFill(canvas, 1, 0, state.Width - 2, half, colors.UpperStart, colors.UpperEnd, Vertical);
+  GradientFill(canvas, 1, half, state.Width - 2, state.Height - half, colors.LowerStart, colors.LowerEnd, Vertical);
 }
 
 // Leaves the brush clear, so that the caption is written over the face.
@@ -169,11 +169,7 @@ void TKX_Button::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 // Polled rather than driven by moves: a window gets no move when the pointer leaves it quickly
 // or another window covers it, and the hover face must still go away.
 void TKX_Button::PollHover() {
-  const TForm* form = Parent();
-  if (form == nullptr) return;
-  const TPoint pointer = Application->Host().PointerScreenPos();
-  const TPoint origin = form->ClientOrigin();
-  const bool inside = BoundsRect().Contains({pointer.X - origin.X, pointer.Y - origin.Y});
+  const bool inside = ClientRect().Contains(PointerPos());
   if (inside == FHovered) return;
   FHovered = inside;
   Repaint();

@@ -49,7 +49,8 @@ TColor BlendColors(TColor ColorA, TColor ColorB, std::uint8_t Weight) {
 }
 
 void GradientFill(TCanvas& Canvas, int X, int Y, int Width, int Height, TColor StartColor, TColor EndColor,
-                  bool Vertical) {
+                  TGradientDirection Direction) {
+  const bool Vertical = Direction == TGradientDirection::Vertical;
   const int n = Vertical ? Height : Width;
   for (int i = 0; i < n; ++i) {
     Canvas.Pen.Color = BlendColors(StartColor, EndColor, GradientWeight(i, n));

@@ -81,9 +81,12 @@ void WriteBuiltInPalette();
 TColor ResolveColor(TColor Color);
 // Weight 0 leans to ColorA (still 1/256 of ColorB), 255 gives ColorB exactly.
 TColor BlendColors(TColor ColorA, TColor ColorB, std::uint8_t Weight);
-// One pen line per row (Vertical) or column, StartColor first; sets only the pen colour and
-// leaves the pen at the last line's end point.
+// Vertical: the colour changes from row to row, each row one horizontal pen line; Horizontal:
+// from column to column.
+enum class TGradientDirection : bool { Horizontal, Vertical };
+// One pen line per row or column, StartColor first; sets only the pen colour and leaves the pen
+// at the last line's end point.
 void GradientFill(TCanvas& Canvas, int X, int Y, int Width, int Height, TColor StartColor, TColor EndColor,
-                  bool Vertical);
+                  TGradientDirection Direction);
 // The palette's background, the kit's font face and font colour, then an immediate repaint.
 void ApplyFormTheme(TForm& Form);

@@ -1,10 +1,12 @@
 #include "platform/TApplication.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/TDateTime.h"
 #include "platform/TForm.h"
 #include "platform/THost.h"
+#include "platform/TTimer.h"
 
 TApplication* Application = nullptr;
 
@@ -37,9 +39,18 @@ void TApplication::RescheduleTimers() {
 }
 
 void TApplication::FireTimers() {
-  FTimers.FireDue(FHost.NowMs(), FHost.TimerSlackMs());
+  // One tick at a time, asking the queue again after each: a tick may stop, start or destroy
+  // timers, or run a nested loop that fires timers itself.
+  while (TTimer* due = FTimers.TakeDue(FHost.NowMs(), FHost.TimerSlackMs()))
+    Dispatch([due] { due->Tick(); });
   RescheduleTimers();
 }
+
+void TApplication::AddPopup(TForm& form) {
+  if (std::find(FPopups.begin(), FPopups.end(), &form) == FPopups.end()) FPopups.push_back(&form);
+}
+
+void TApplication::RemovePopup(TForm& form) { std::erase(FPopups, &form); }
 
 void TApplication::ShowException(const std::exception& error) { FHost.ShowErrorBox(Title, error.what()); }
 

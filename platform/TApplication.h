@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/TComponent.h"
 #include "platform/TTimerQueue.h"
@@ -38,6 +39,10 @@ public:
   // The form shown modally, if any: the others take no input meanwhile.
   TForm* ModalForm() const { return FModalForm; }
   void SetModalForm(TForm* form) { FModalForm = form; }
+  // The popups showing, oldest first: a sub-menu lies above the menu it came from.
+  TForm* TopPopup() const { return FPopups.empty() ? nullptr : FPopups.back(); }
+  void AddPopup(TForm& form);
+  void RemovePopup(TForm& form);
   // The running program file's full path.
   std::string ExeName() const;
 
@@ -45,7 +50,7 @@ public:
   TTimerQueue& Timers() { return FTimers; }
   // Arms the host's wake-up for the earliest due timer.
   void RescheduleTimers();
-  // The host's wake-up: runs the ticks that are due.
+  // The host's wake-up: runs the ticks that are due, each as a handler of its own.
   void FireTimers();
 
   // Runs one event handler. An error it raises ends it there; the message is shown in an error
@@ -65,6 +70,7 @@ private:
   TTimerQueue FTimers;
   TForm* FMainForm = nullptr;
   TForm* FModalForm = nullptr;
+  std::vector<TForm*> FPopups;
   bool FTerminated = false;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/TControl.h"
 
+#include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
+#include "platform/THost.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FParent(dynamic_cast<TForm*>(owner)) {
   if (FParent != nullptr) {
@@ -58,6 +60,15 @@ void TControl::ParentFontChanged(const TFont& font) {
 }
 
 TColor TControl::Color() const { return FParent != nullptr ? FParent->Color() : clBtnFace; }
+
+TPoint TControl::PointerPos() const {
+  // Far enough that no control contains it, and no subtraction below can overflow.
+  constexpr TPoint farAway{-1000000, -1000000};
+  if (FParent == nullptr) return farAway;
+  const TPoint pointer = Application->Host().PointerScreenPos();
+  const TPoint origin = FParent->ClientOrigin();
+  return {pointer.X - origin.X - FLeft, pointer.Y - origin.Y - FTop};
+}
 
 void TControl::Repaint() {
   if (FParent != nullptr && FVisible) FParent->RepaintArea(BoundsRect());

@@ -1,5 +1,10 @@
 // Windowless controls: a rectangle on a form that the form paints in stacking order and to
 // which it routes the mouse.
+//
+// What repaints when set: bounds, visibility, Enabled and the font ask for a paint of the
+// control's rectangle (both rectangles when it moves) when the loop is next idle, and only when
+// the value changes. Hint and ShowHint paint nothing. A control's own properties (a caption)
+// say so where they are declared.
 #pragma once
 
 #include <string>
@@ -56,6 +61,10 @@ public:
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
+
+  // The pointer in the control's pixels, as the desktop last reported it; far outside when it
+  // is on no window of the program or the control is on no form.
+  TPoint PointerPos() const;
 
   // Repaint paints the control's rectangle now and presents it before returning; Invalidate
   // asks for a paint when the loop is next idle.

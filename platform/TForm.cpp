@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TControl.h"
 #include "platform/THost.h"
+#include "platform/TWindowPeer.h"
 
 TForm::TForm(TComponent* owner) : TComponent(owner), FPeer(Application->Host().CreateWindowPeer(*this)) {}
 
 TForm::~TForm() {
   if (Application->ModalForm() == this) Application->SetModalForm(ModalPrevious);
+  Application->RemovePopup(*this);
   DestroyComponents();
 }
 
@@ -25,6 +28,10 @@ void TForm::DoCreate() {
 
 void TForm::DoShow() {
   if (OnShow) OnShow(this);
+}
+
+void TForm::DoHide() {
+  if (OnHide) OnHide(this);
 }
 
 // ---- Design settings ----
@@ -79,18 +86,22 @@ TCanvas& TForm::Canvas() const {
 void TForm::Show() {
   if (!FVisible) DoShow();
   FVisible = true;
+  if (IsPopup()) Application->AddPopup(*this);
   FPeer->SetVisible(true);
   FPeer->BringToFront();
 }
 
 void TForm::Hide() {
+  const bool wasVisible = FVisible;
   FVisible = false;
   FPeer->SetVisible(false);
+  Application->RemovePopup(*this);
   if (Application->ModalForm() == this) {
     Application->SetModalForm(ModalPrevious);
     ModalPrevious = nullptr;
     Application->Host().EndModalLoop(*this);
   }
+  if (wasVisible) DoHide();
 }
 
 void TForm::ShowModal() {
@@ -104,6 +115,8 @@ void TForm::Close() {
   Hide();
   if (this == Application->MainForm()) Application->Terminate();
 }
+
+void TForm::MoveClientTo(TPoint screen) { FPeer->MoveClientTo(screen); }
 
 void TForm::Minimize() { FPeer->Minimize(); }
 
@@ -170,7 +183,15 @@ void TForm::PaintControl(TControl& control, const TRect& area) {
 
 // ---- Input ----
 
-bool TForm::AcceptsInput() const { return Application->ModalForm() == nullptr || Application->ModalForm() == this; }
+// Popups stay usable while a form is modal: the tray's menu must work over the about window.
+bool TForm::AcceptsInput() const {
+  return Application->ModalForm() == nullptr || Application->ModalForm() == this || IsPopup();
+}
+
+TRect TForm::ScreenBounds() const {
+  const TPoint origin = ClientOrigin();
+  return Bounds(origin.X, origin.Y, ClientWidth(), ClientHeight());
+}
 
 TControl* TForm::ControlAt(TPoint point) const {
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
@@ -180,9 +201,36 @@ TControl* TForm::ControlAt(TPoint point) const {
   return nullptr;
 }
 
-void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick) {
+bool TForm::IsDoubleClick(TMouseButton button, TPoint screen, std::int64_t timeMs) const {
+  if (!LastPress || LastPress->WasDouble || LastPress->Button != button) return false;
+  const THost& host = Application->Host();
+  const int reach = host.DoubleClickReach();
+  return timeMs - LastPress->Time <= host.DoubleClickTimeMs() && std::abs(screen.X - LastPress->Screen.X) <= reach &&
+         std::abs(screen.Y - LastPress->Screen.Y) <= reach;
+}
+
+// A press outside the newest popup closes it and goes no further, as on every desktop: the
+// user only meant to dismiss the menu. A popup beneath (the menu a sub-menu came from) that
+// holds the point takes the press instead.
+bool TForm::ClosesPopup(TPoint screen, const TPressEvent& press) {
+  TForm* top = Application->TopPopup();
+  if (top == nullptr || top->ScreenBounds().Contains(screen)) return false;
+  top->Close();
+  if (TForm* beneath = Application->TopPopup()) {
+    const TPoint origin = beneath->ClientOrigin();
+    beneath->HandleMouseDown(press.Button, press.Shift, {screen.X - origin.X, screen.Y - origin.Y}, screen, press.Time);
+  }
+  return true;
+}
+
+void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint client, TPoint screen, std::int64_t timeMs) {
+  if (ClosesPopup(screen, {button, shift, timeMs})) return;
   if (!AcceptsInput()) return;
-  TControl* target = ControlAt({x, y});
+  const bool doubleClick = IsDoubleClick(button, screen, timeMs);
+  LastPress = TPress{button, screen, timeMs, doubleClick};
+  const int x = client.X;
+  const int y = client.Y;
+  TControl* target = ControlAt(client);
   if (target == nullptr) return;
   if (button == mbLeft) {
     CaptureControl = target;
@@ -219,9 +267,28 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) 
   Application->Dispatch([&] { target->MouseUp(button, shift, localX, localY); });
 }
 
+void TForm::HandleKeyDown(TVirtualKey key, TShiftState shift) {
+  if (!AcceptsInput()) return;
+  Application->Dispatch([&] {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+    if (key == VK_ESCAPE && IsPopup()) Close();
+  });
+}
+
 void TForm::HandleCloseRequest() {
   if (!AcceptsInput()) return;
   Application->Dispatch([this] { Close(); });
+}
+
+void TForm::HandleMinimized() {
+  Application->Dispatch([this] {
+    if (OnMinimize) OnMinimize(this);
+  });
+}
+
+void TForm::HandleHintRequest(TPoint client) {
+  const TPoint origin = ClientOrigin();
+  Application->Host().ShowToolTip({origin.X + client.X, origin.Y + client.Y}, HintAt(client));
 }
 
 std::string TForm::HintAt(TPoint point) const {

@@ -2,7 +2,10 @@
 // back buffer that every paint renders into and the host presents in one piece.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,11 @@ class TCanvas;
 class TControl;
 class TWindowPeer;
 
-enum TFormBorderStyle { bsSizeable, bsSingle };
+enum TFormBorderStyle { bsNone, bsSizeable, bsSingle };
 enum TFormPosition { poDesigned, poScreenCenter };
 enum TWindowState { wsNormal, wsMinimized };
+
+using TKeyEvent = std::function<void(TObject* Sender, TVirtualKey& Key, TShiftState Shift)>;
 
 struct TBorderIcons {
   bool SystemMenu = true;
@@ -61,7 +66,12 @@ public:
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
   TNotifyEvent OnPaint;
+  // The desktop minimised the window (its minimise box, or the program asking).
+  TNotifyEvent OnMinimize;
+  // A key went down while the window had the keyboard; a handler may set Key to 0 to eat it.
+  TKeyEvent OnKeyDown;
 
   // The surface of the paint in progress; only valid inside OnPaint.
   TCanvas& Canvas() const;
@@ -71,10 +81,12 @@ public:
   void Show();
   void Hide();
   void SetVisible(bool value) { value ? Show() : Hide(); }
-  // Returns when the form closes; meanwhile the other forms take no input.
+  // Returns when the form closes; meanwhile the other forms take no input, but for popups.
   void ShowModal();
   // The main form ends the program; any other form is hidden and can be shown again.
   void Close();
+  // Puts the client area's top left corner at a screen point.
+  void MoveClientTo(TPoint screen);
   void Minimize();
   void Restore();
   TWindowState WindowState() const;
@@ -92,19 +104,26 @@ public:
   const std::vector<TControl*>& Controls() const { return FControls; }
   // Screen position of the client area's top left corner.
   TPoint ClientOrigin() const;
+  // A frameless popup (a menu) that closes on a press outside it or on Escape.
+  virtual bool IsPopup() const { return false; }
 
   // ---- For the hosts ----
   TWindowPeer& Peer() const { return *FPeer; }
   const TBitmap& Buffer() const { return BackBuffer; }
   // Renders area (client pixels) into the back buffer: background, OnPaint, visible controls.
   void Render(const TRect& area);
-  void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick);
+  // A press at a client point, with its screen point and the time of the event (ms): the form
+  // tells clicks from double clicks by the host's interval and reach.
+  void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint client, TPoint screen, std::int64_t timeMs);
   void HandleMouseMove(TShiftState shift, int x, int y);
   void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void HandleKeyDown(TVirtualKey key, TShiftState shift);
   // The title bar's close box or the system menu's close.
   void HandleCloseRequest();
-  // The tooltip text at a client point, empty for none.
-  std::string HintAt(TPoint point) const;
+  // The window was minimised.
+  void HandleMinimized();
+  // The pointer rests at a client point: the hint of the control there becomes the tooltip.
+  void HandleHintRequest(TPoint client);
 
   // ---- For the controls ----
   void InsertControl(TControl& control);
@@ -113,10 +132,21 @@ public:
 protected:
   virtual void DoCreate();
   virtual void DoShow();
+  virtual void DoHide();
 
 private:
   bool AcceptsInput() const;
+  TRect ScreenBounds() const;
+  bool IsDoubleClick(TMouseButton button, TPoint screen, std::int64_t timeMs) const;
+  struct TPressEvent {
+    TMouseButton Button;
+    TShiftState Shift;
+    std::int64_t Time;
+  };
+  static bool ClosesPopup(TPoint screen, const TPressEvent& press);
   TControl* ControlAt(TPoint point) const;
+  // The tooltip text at a client point, empty for none.
+  std::string HintAt(TPoint point) const;
   void PaintForm(const TRect& area);
   void PaintControl(TControl& control, const TRect& area);
 
@@ -133,6 +163,14 @@ private:
   std::vector<TControl*> FControls;
   TControl* CaptureControl = nullptr;  // holds the left press until its release
   bool ClickPending = false;           // a left press that may still become a click
+  // The last press, to tell the second press of a double click.
+  struct TPress {
+    TMouseButton Button = mbLeft;
+    TPoint Screen;
+    std::int64_t Time = 0;  // ms
+    bool WasDouble = false;
+  };
+  std::optional<TPress> LastPress;
   TForm* ModalPrevious = nullptr;      // the modal form this one's showing interrupted
   TCanvas* PaintCanvas = nullptr;
 };

@@ -6,7 +6,7 @@
 TTimer::TTimer(TComponent* owner) : TComponent(owner) { UpdateRunning(); }
 
 TTimer::~TTimer() {
-  if (Running) {
+  if (Application->Timers().IsRunning(*this)) {
     Application->Timers().Stop(*this);
     Application->RescheduleTimers();
   }
@@ -22,16 +22,21 @@ void TTimer::SetInterval(unsigned value) {
   if (FInterval == value) return;
   FInterval = value;
   // A new interval starts a new rhythm.
-  if (Running) Application->Timers().Stop(*this);
+  Application->Timers().Stop(*this);
   UpdateRunning();
 }
 
+void TTimer::Tick() {
+  if (OnTimer) OnTimer(this);
+}
+
 void TTimer::UpdateRunning() {
+  TTimerQueue& queue = Application->Timers();
   const bool run = FEnabled && FInterval > 0;
-  if (run == Running) return;
+  if (run == queue.IsRunning(*this)) return;
   if (run)
-    Application->Timers().Start(*this, Application->Host().NowMs());
+    queue.Start(*this, Application->Host().NowMs());
   else
-    Application->Timers().Stop(*this);
+    queue.Stop(*this);
   Application->RescheduleTimers();
 }

@@ -1,8 +1,6 @@
 // Timers: ticks are events on the user-interface thread, delivered by the platform's queue.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/TComponent.h"
 
 // A shorter interval is raised to this: a 1 ms poll would wake the process a thousand times a
@@ -23,12 +21,12 @@ public:
 
   TNotifyEvent OnTimer;
 
+  // Called by the application when the queue says the timer is due.
+  void Tick();
+
 private:
-  friend class TTimerQueue;
   void UpdateRunning();
 
   bool FEnabled = true;
   unsigned FInterval = 1000;
-  bool Running = false;
-  std::int64_t DueTime = 0;  // ms on the host clock
 };

@@ -1,4 +1,5 @@
-// The running timers and their due times; the host wakes the queue for the earliest one.
+// The running timers and their due times; the host wakes the application for the earliest one,
+// and the application asks the queue which timer is due.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,19 @@ class TTimer;
 
 class TTimerQueue {
 public:
+  // The first tick is due one period from now.
   void Start(TTimer& timer, std::int64_t now);
   void Stop(TTimer& timer);
+  bool IsRunning(const TTimer& timer) const;
   std::optional<std::int64_t> NextDue() const;
-  // Runs the tick of every timer due by now + slack, earliest first; a timer keeps its rhythm
-  // unless it has fallen a whole period behind.
-  void FireDue(std::int64_t now, std::int64_t slack);
+  // The earliest timer due by now + slack, its next tick already scheduled; none when no tick is
+  // due. A timer keeps its rhythm unless it has fallen a whole period behind.
+  TTimer* TakeDue(std::int64_t now, std::int64_t slack);
 
 private:
-  std::vector<TTimer*> Running;
+  struct TEntry {
+    TTimer* Timer;
+    std::int64_t DueTime;  // ms on the host clock
+  };
+  std::vector<TEntry> Running;
 };

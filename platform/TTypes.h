@@ -1,4 +1,5 @@
-// The small value types that every layer shares: colours, points, rectangles, mouse buttons.
+// The small value types that every layer shares: colours, points, rectangles, mouse
+// buttons, keys.
 #pragma once
 
 #include <cstdint>
@@ -77,3 +78,13 @@ constexpr TShiftState ssLeft = 1 << 3;
 constexpr TShiftState ssRight = 1 << 4;
 constexpr TShiftState ssMiddle = 1 << 5;
 constexpr TShiftState ssDouble = 1 << 6;
+
+// Keys by the desktop-neutral codes the program was written with; letters are their capitals.
+using TVirtualKey = std::uint16_t;
+constexpr TVirtualKey VK_RETURN = 0x0D;
+constexpr TVirtualKey VK_ESCAPE = 0x1B;
+constexpr TVirtualKey VK_SPACE = 0x20;
+constexpr TVirtualKey VK_LEFT = 0x25;
+constexpr TVirtualKey VK_UP = 0x26;
+constexpr TVirtualKey VK_RIGHT = 0x27;
+constexpr TVirtualKey VK_DOWN = 0x28;

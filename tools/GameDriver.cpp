@@ -2,7 +2,6 @@
 
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"
-#include "platform/TApplication.h"
 #include "platform/test/TTestHost.h"
 
 namespace {
@@ -11,13 +10,6 @@ constexpr int ClickSpacing = 100;  // ms
 constexpr int GameLength = 100 * 150;  // ms: a hundred ticks
 
 }  // namespace
-
-void StartBlinkshot(TApplication& application) {
-  application.Initialize();
-  application.Title = "Blinkshot";
-  application.CreateForm(Form1);
-  application.Run();
-}
 
 void ClickBlock(TTestHost& host) { host.ClickControl(*Form1->KX_Button1); }
 

@@ -1,11 +1,11 @@
-// Plays Blinkshot on the test host: starts it as the program entry does and plays whole games.
+// Plays Blinkshot on the test host: whole games and clicks on the block. The program starts
+// with StartBlinkshot, exactly as the real one does.
 #pragma once
 
-class TApplication;
+#include "game/Startup.h"
+
 class TTestHost;
 
-// The program entry's steps before the message loop, then the loop's first showing.
-void StartBlinkshot(TApplication& application);
 // "START!", then clicks clicks on the block a tenth of a second apart, then waits for time's up.
 void PlayGame(TTestHost& host, int clicks);
 // Clicks the block where it stands now.

@@ -1,10 +1,15 @@
 #include "platform/qt/TQtHost.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 
 #include <ctime>
 #include <map>
@@ -12,6 +17,7 @@
 #include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "platform/qt/TQtTrayIcon.h"
 #include "platform/qt/TQtWindow.h"
 
 namespace {
@@ -46,6 +52,10 @@ std::unique_ptr<TWindowPeer> TQtHost::CreateWindowPeer(TForm& form) {
   return std::make_unique<TQtWindow>(*this, form);
 }
 
+std::unique_ptr<TTrayIconPeer> TQtHost::CreateTrayIconPeer(TTrayIcon& icon) {
+  return std::make_unique<TQtTrayIcon>(icon);
+}
+
 void TQtHost::RunMessageLoop() { QApplication::exec(); }
 
 // Every loop, nested modal ones included, ends with the program.
@@ -70,6 +80,29 @@ void TQtHost::ShowErrorBox(const std::string& caption, const std::string& text) 
     QMessageBox::critical(nullptr, QString::fromStdString(caption), QString::fromStdString(text));
   });
 }
+
+// Qt hands the address to the desktop's URL handler as an argument, never to a shell.
+void TQtHost::OpenUrl(const std::string& url) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+}
+
+void TQtHost::ShowToolTip(TPoint screen, const std::string& text) {
+  if (text.empty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(QPoint(screen.X, screen.Y), QString::fromStdString(text));
+}
+
+TRect TQtHost::WorkArea(TPoint screen) {
+  const QScreen* found = QGuiApplication::screenAt(QPoint(screen.X, screen.Y));
+  if (found == nullptr) found = QGuiApplication::primaryScreen();
+  const QRect area = found->availableGeometry();
+  return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+}
+
+std::int64_t TQtHost::DoubleClickTimeMs() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+int TQtHost::DoubleClickReach() const { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
 
 std::int64_t TQtHost::NowMs() { return State->Clock.elapsed(); }
 
@@ -104,3 +137,5 @@ std::uint64_t TQtHost::HighResCounter() {
 }
 
 std::string TQtHost::ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv) { return std::make_unique<TQtHost>(argc, argv); }

@@ -11,11 +11,17 @@ public:
   ~TQtHost() override;
 
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;
+  std::unique_ptr<TTrayIconPeer> CreateTrayIconPeer(TTrayIcon& icon) override;
   void RunMessageLoop() override;
   void QuitMessageLoop() override;
   void RunModalLoop(TForm& form) override;
   void EndModalLoop(TForm& form) override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void OpenUrl(const std::string& url) override;
+  void ShowToolTip(TPoint screen, const std::string& text) override;
+  TRect WorkArea(TPoint screen) override;
+  std::int64_t DoubleClickTimeMs() const override;
+  int DoubleClickReach() const override;
   std::int64_t NowMs() override;
   void ScheduleWakeup(std::int64_t dueMs) override;
   std::int64_t TimerSlackMs() const override;

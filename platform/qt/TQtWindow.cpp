@@ -3,16 +3,15 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
-#include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleHints>
-#include <QToolTip>
 
 #include "platform/TForm.h"
 #include "platform/qt/TQtHost.h"
+#include "platform/qt/TQtIcons.h"
 
 namespace {
 
@@ -37,39 +36,57 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height(
 
 TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
+TPoint ToTPoint(const QPoint& p) { return {p.x(), p.y()}; }
+
+// The keys the program knows; letters come as their capitals, as Qt names them.
+TVirtualKey ToVirtualKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return static_cast<TVirtualKey>(key);
+  return 0;
+}
+
 }  // namespace
 
 TQtWindow::TQtWindow(TQtHost& host, TForm& form) : Host(host), Form(form) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
+  // A press that closes a popup is spent: it must not reach the window beneath as well.
+  setAttribute(Qt::WA_NoMouseReplay);
 }
 
 void TQtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
 void TQtWindow::UpdateFrame() {
   const bool wasVisible = isVisible();
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags = Form.IsPopup() ? Qt::Popup | Qt::FramelessWindowHint : Qt::Window | Qt::CustomizeWindowHint;
+  if (Form.BorderStyle() != bsNone) flags |= Qt::WindowTitleHint;
   const TBorderIcons& icons = Form.BorderIcons();
   if (icons.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (icons.Minimize) flags |= Qt::WindowMinimizeButtonHint;
   if (icons.Maximize && Form.BorderStyle() == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
   if (Form.StayOnTop()) flags |= Qt::WindowStaysOnTopHint;
-  if (!TaskbarButton) flags |= Qt::Tool;
+  if (!TaskbarButton && !Form.IsPopup()) flags |= Qt::Tool;
   if (flags != windowFlags()) setWindowFlags(flags);
-  if (Form.BorderStyle() == bsSingle)
+  if (Form.BorderStyle() != bsSizeable)
     setFixedSize(Form.ClientWidth(), Form.ClientHeight());
   else
     resize(Form.ClientWidth(), Form.ClientHeight());
   if (wasVisible && !isVisible()) show();
 }
 
-void TQtWindow::SetIcon(const std::string& name) {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48})
-    icon.addFile(QString::fromStdString(":/assets/" + name + "-" + std::to_string(size) + ".png"), QSize(size, size));
-  setWindowIcon(icon);
-}
+void TQtWindow::SetIcon(const std::string& name) { setWindowIcon(LoadIcon(name)); }
 
 void TQtWindow::SetVisible(bool visible) {
   if (visible && !ShownBefore) {
@@ -81,6 +98,9 @@ void TQtWindow::SetVisible(bool visible) {
   }
   setVisible(visible);
 }
+
+// A frameless window has no frame to offset: its client area is the window.
+void TQtWindow::MoveClientTo(TPoint screen) { move(screen.X, screen.Y); }
 
 void TQtWindow::Minimize() { showMinimized(); }
 
@@ -121,8 +141,6 @@ void TQtWindow::paintEvent(QPaintEvent* event) {
 
 void TQtWindow::mousePressEvent(QMouseEvent* event) { Press(event); }
 
-// Qt reports the second press of a double click on its own; the press handler has already
-// recognised it, so only a double click that came without its press is taken as one.
 void TQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->timestamp() != LastPressTime) Press(event);
 }
@@ -152,14 +170,27 @@ void TQtWindow::closeEvent(QCloseEvent* event) {
   Form.HandleCloseRequest();
 }
 
+void TQtWindow::keyPressEvent(QKeyEvent* event) {
+  const TVirtualKey key = ToVirtualKey(event->key());
+  if (key == 0) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  Form.HandleKeyDown(key, ToShift(event->modifiers(), QGuiApplication::mouseButtons()));
+}
+
+void TQtWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const bool minimized = isMinimized();
+    if (minimized && !WasMinimized) Form.HandleMinimized();
+    WasMinimized = minimized;
+  }
+  QWidget::changeEvent(event);
+}
+
 bool TQtWindow::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(event);
-    const std::string hint = Form.HintAt({help->pos().x(), help->pos().y()});
-    if (hint.empty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), QString::fromStdString(hint), this);
+    Form.HandleHintRequest(ToTPoint(static_cast<QHelpEvent*>(event)->pos()));
     return true;
   }
   return QWidget::event(event);
@@ -172,17 +203,8 @@ void TQtWindow::TrackPointer(QMouseEvent* event) {
 
 void TQtWindow::Press(QMouseEvent* event) {
   TrackPointer(event);
-  const QPoint p = event->position().toPoint();
-  const QPoint screenPoint = event->globalPosition().toPoint();
-  const TMouseButton button = ToButton(event->button());
-  const QStyleHints* hints = QGuiApplication::styleHints();
-  const int reach = hints->mouseDoubleClickDistance();
-  const bool doubleClick = !LastPressWasDouble && LastPressTime != 0 && button == LastPressButton &&
-                           event->timestamp() - LastPressTime <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
-                           (screenPoint - LastPressPoint).manhattanLength() <= reach;
   LastPressTime = event->timestamp();
-  LastPressPoint = screenPoint;
-  LastPressButton = button;
-  LastPressWasDouble = doubleClick;
-  Form.HandleMouseDown(button, ToShift(event->modifiers(), event->buttons()), p.x(), p.y(), doubleClick);
+  Form.HandleMouseDown(ToButton(event->button()), ToShift(event->modifiers(), event->buttons()),
+                       ToTPoint(event->position().toPoint()), ToTPoint(event->globalPosition().toPoint()),
+                       static_cast<std::int64_t>(event->timestamp()));
 }

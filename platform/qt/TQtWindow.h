@@ -5,8 +5,9 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "platform/THost.h"
+#include "platform/TWindowPeer.h"
 
+class TForm;
 class TQtHost;
 
 class TQtWindow final : public QWidget, public TWindowPeer {
@@ -18,6 +19,7 @@ public:
   void UpdateFrame() override;
   void SetIcon(const std::string& name) override;
   void SetVisible(bool visible) override;
+  void MoveClientTo(TPoint screen) override;
   void Minimize() override;
   void Restore() override;
   bool IsMinimized() const override;
@@ -35,7 +37,9 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
 
 private:
@@ -46,9 +50,8 @@ private:
   TForm& Form;
   bool ShownBefore = false;
   bool TaskbarButton = true;
-  // The last press, to tell the second press of a double click.
+  bool WasMinimized = false;
+  // Qt reports the second press of a double click twice, as a press and as a double click
+  // with the same time stamp; the form is told once.
   quint64 LastPressTime = 0;
-  QPoint LastPressPoint;
-  TMouseButton LastPressButton = mbLeft;
-  bool LastPressWasDouble = false;
 };

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
 
 #include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TControl.h"
 #include "platform/TForm.h"
+#include "platform/TTrayIcon.h"
+#include "platform/TTrayIconPeer.h"
+#include "platform/TWindowPeer.h"
 
 namespace {
-
-// The desktop the test host pretends to have, for centring windows and placing the pointer.
-constexpr int ScreenWidth = 1920;
-constexpr int ScreenHeight = 1080;
-constexpr std::int64_t DoubleClickTime = 500;  // ms
-constexpr int DoubleClickReach = 2;            // pixels either way
 
 TShiftState ButtonShift(TMouseButton button) {
   switch (button) {
@@ -41,14 +37,21 @@ public:
   void SetIcon(const std::string& name) override { Icon = name; }
   void SetVisible(bool visible) override {
     if (visible && !Visible) {
+      // No frame here: centring the client area centres the window.
       if (!ShownBefore && Form.Position == poScreenCenter)
-        Origin = {(ScreenWidth - Form.ClientWidth()) / 2, (ScreenHeight - Form.ClientHeight()) / 2};
+        Origin = {Host.Desktop.Left + (Host.Desktop.Width() - Form.ClientWidth()) / 2,
+                  Host.Desktop.Top + (Host.Desktop.Height() - Form.ClientHeight()) / 2};
       ShownBefore = true;
       Invalidate({0, 0, Form.ClientWidth(), Form.ClientHeight()});
     }
     Visible = visible;
   }
-  void Minimize() override { Minimized = true; }
+  void MoveClientTo(TPoint screen) override { Origin = screen; }
+  void Minimize() override {
+    if (Minimized) return;
+    Minimized = true;
+    Form.HandleMinimized();
+  }
   void Restore() override { Minimized = false; }
   bool IsMinimized() const override { return Minimized; }
   void BringToFront() override {}
@@ -91,6 +94,19 @@ private:
   }
 };
 
+class TTestHost::TTestTrayIcon : public TTrayIconPeer {
+public:
+  explicit TTestTrayIcon(TTestHost& host) : Host(host) { Host.Icons.push_back(this); }
+  ~TTestTrayIcon() override { std::erase(Host.Icons, this); }
+
+  void SetIcon(const std::string& name) override { State.Icon = name; }
+  void SetToolTip(const std::string& text) override { State.ToolTip = text; }
+  void SetVisible(bool visible) override { State.Visible = visible; }
+
+  TTestHost& Host;
+  TTrayIconState State;
+};
+
 TTestHost::TTestHost() { EnsureHeadlessGui(); }
 
 TTestHost::~TTestHost() = default;
@@ -99,13 +115,17 @@ std::unique_ptr<TWindowPeer> TTestHost::CreateWindowPeer(TForm& form) {
   return std::make_unique<TTestWindow>(*this, form);
 }
 
+std::unique_ptr<TTrayIconPeer> TTestHost::CreateTrayIconPeer(TTrayIcon&) {
+  return std::make_unique<TTestTrayIcon>(*this);
+}
+
 TTestHost::TTestWindow& TTestHost::Window(const TForm& form) const {
   const auto found = Windows.find(&form);
   assert(found != Windows.end());
   return *found->second;
 }
 
-TPoint TTestHost::ToScreen(TForm& form, int x, int y) const {
+TPoint TTestHost::ToScreen(const TForm& form, int x, int y) const {
   const TPoint origin = Window(form).Origin;
   return {origin.X + x, origin.Y + y};
 }
@@ -122,12 +142,7 @@ void TTestHost::MoveMouse(TForm& form, int x, int y, TShiftState shift) {
 void TTestHost::PressMouse(TForm& form, int x, int y, TMouseButton button) {
   if (!Window(form).Visible) return;
   Pointer = ToScreen(form, x, y);
-  const bool doubleClick = !LastPress.WasDouble && LastPress.Button == button && LastPress.Time >= 0 &&
-                           Clock - LastPress.Time <= DoubleClickTime &&
-                           std::abs(Pointer.X - LastPress.Position.X) <= DoubleClickReach &&
-                           std::abs(Pointer.Y - LastPress.Position.Y) <= DoubleClickReach;
-  LastPress = {button, Pointer, Clock, doubleClick};
-  form.HandleMouseDown(button, ButtonShift(button), x, y, doubleClick);
+  form.HandleMouseDown(button, ButtonShift(button), {x, y}, Pointer, Clock);
   ProcessPendingPaints();
 }
 
@@ -151,6 +166,33 @@ void TTestHost::ClickControl(TControl& control) {
 
 void TTestHost::RequestClose(TForm& form) {
   form.HandleCloseRequest();
+  ProcessPendingPaints();
+}
+
+void TTestHost::ClickMinimizeBox(TForm& form) {
+  Window(form).Minimize();
+  ProcessPendingPaints();
+}
+
+void TTestHost::PressKey(TForm& form, TVirtualKey key, TShiftState shift) {
+  if (!Window(form).Visible) return;
+  form.HandleKeyDown(key, shift);
+  ProcessPendingPaints();
+}
+
+void TTestHost::RestPointer(TForm& form, int x, int y) {
+  MoveMouse(form, x, y);
+  form.HandleHintRequest({x, y});
+}
+
+void TTestHost::DoubleClickTrayIcon(TTrayIcon& icon) {
+  icon.HandleDblClick();
+  ProcessPendingPaints();
+}
+
+void TTestHost::RightClickTrayIcon(TTrayIcon& icon, TPoint screen) {
+  Pointer = screen;
+  icon.HandleContextPopup(screen);
   ProcessPendingPaints();
 }
 
@@ -182,6 +224,18 @@ TColor TTestHost::ScreenPixel(const TForm& form, int x, int y) const {
 }
 
 bool TTestHost::IsShowing(const TForm& form) const { return Window(form).Visible; }
+
+bool TTestHost::IsMinimized(const TForm& form) const { return Window(form).Minimized; }
+
+bool TTestHost::HasTaskbarButton(const TForm& form) const { return Window(form).TaskbarButton; }
+
+TPoint TTestHost::WindowOrigin(const TForm& form) const { return Window(form).Origin; }
+
+std::vector<TTrayIconState> TTestHost::TrayIcons() const {
+  std::vector<TTrayIconState> states;
+  for (const TTestTrayIcon* icon : Icons) states.push_back(icon->State);
+  return states;
+}
 
 std::string TTestHost::WindowCaption(const TForm& form) const { return Window(form).Caption; }
 

@@ -11,10 +11,23 @@
 #include "platform/THost.h"
 
 class TControl;
+class TTrayIcon;
 
 struct TMessageBox {
   std::string Caption;
   std::string Text;
+};
+
+struct TToolTip {
+  TPoint Screen;
+  std::string Text;  // empty: hidden
+};
+
+// What a notification-area icon shows.
+struct TTrayIconState {
+  std::string Icon;
+  std::string ToolTip;
+  bool Visible = false;
 };
 
 class TTestHost : public THost {
@@ -23,8 +36,8 @@ public:
   ~TTestHost() override;
 
   // ---- Driving the program ----
-  // Pointer events in a form's client pixels. The host moves the pointer there first and
-  // reports a second press within 500 ms and 2 pixels of the first as a double click.
+  // Pointer events in a form's client pixels (outside the client area too, as a popup's pointer
+  // grab delivers them). The host moves the pointer there first.
   void MoveMouse(TForm& form, int x, int y, TShiftState shift = 0);
   void PressMouse(TForm& form, int x, int y, TMouseButton button = mbLeft);
   void ReleaseMouse(TForm& form, int x, int y, TMouseButton button = mbLeft);
@@ -33,6 +46,15 @@ public:
   void ClickControl(TControl& control);
   // The title bar's close box.
   void RequestClose(TForm& form);
+  // The title bar's minimise box.
+  void ClickMinimizeBox(TForm& form);
+  // A key pressed while form has the keyboard.
+  void PressKey(TForm& form, TVirtualKey key, TShiftState shift = 0);
+  // The pointer comes to rest at a client point, long enough for a tooltip.
+  void RestPointer(TForm& form, int x, int y);
+  // The user's actions on a notification-area icon; the pointer is at screen.
+  void DoubleClickTrayIcon(TTrayIcon& icon);
+  void RightClickTrayIcon(TTrayIcon& icon, TPoint screen);
   // Advances the virtual clock by ms, running every tick at its due time and the paints that
   // are pending after each event, as an idle message loop would.
   void Advance(std::int64_t ms);
@@ -43,6 +65,10 @@ public:
 
   // ---- What the program did ----
   std::vector<TMessageBox> MessageBoxes;
+  std::vector<std::string> OpenedUrls;
+  TToolTip ToolTip;
+  // Every icon the program put in the notification area, as it shows now.
+  std::vector<TTrayIconState> TrayIcons() const;
   // Runs after every frame a form presents, while the frame is on the screen.
   std::function<void(const TForm&)> OnPresent;
   bool LoopQuit = false;
@@ -51,6 +77,10 @@ public:
   int FrameCount(const TForm& form) const;
   TColor ScreenPixel(const TForm& form, int x, int y) const;  // 0x00BBGGRR
   bool IsShowing(const TForm& form) const;
+  bool IsMinimized(const TForm& form) const;
+  bool HasTaskbarButton(const TForm& form) const;
+  // Screen position of the form's client area.
+  TPoint WindowOrigin(const TForm& form) const;
   std::string WindowCaption(const TForm& form) const;
   std::string WindowIcon(const TForm& form) const;
 
@@ -59,14 +89,24 @@ public:
   std::string ExePath = "/opt/blinkshot/blinkshot";
   std::uint64_t Counter = 12345;
   TPoint Pointer{-10000, -10000};  // screen pixels
+  // The desktop the host pretends to have: a 1920 x 1080 screen with a 40 pixel panel at the bottom.
+  TRect Desktop{0, 0, 1920, 1040};
+  std::int64_t DoubleClickTime = 500;  // ms
+  int DoubleClickDistance = 2;         // pixels either way
 
   // ---- THost ----
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;
+  std::unique_ptr<TTrayIconPeer> CreateTrayIconPeer(TTrayIcon& icon) override;
   void RunMessageLoop() override;
   void QuitMessageLoop() override;
   void RunModalLoop(TForm& form) override;
   void EndModalLoop(TForm& form) override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void OpenUrl(const std::string& url) override { OpenedUrls.push_back(url); }
+  void ShowToolTip(TPoint screen, const std::string& text) override { ToolTip = {screen, text}; }
+  TRect WorkArea(TPoint) override { return Desktop; }
+  std::int64_t DoubleClickTimeMs() const override { return DoubleClickTime; }
+  int DoubleClickReach() const override { return DoubleClickDistance; }
   std::int64_t NowMs() override { return Clock; }
   void ScheduleWakeup(std::int64_t dueMs) override { WakeupDue = dueMs; }
   std::int64_t TimerSlackMs() const override { return 0; }
@@ -78,17 +118,14 @@ public:
 
 private:
   class TTestWindow;
+  class TTestTrayIcon;
   friend class TTestWindow;
+  friend class TTestTrayIcon;
   TTestWindow& Window(const TForm& form) const;
-  TPoint ToScreen(TForm& form, int x, int y) const;
+  TPoint ToScreen(const TForm& form, int x, int y) const;
 
   std::int64_t Clock = 0;
   std::int64_t WakeupDue = -1;
   std::map<const TForm*, TTestWindow*> Windows;
-  struct TLastPress {
-    TMouseButton Button = mbLeft;
-    TPoint Position;
-    std::int64_t Time = -1;
-    bool WasDouble = false;
-  } LastPress;
+  std::vector<TTestTrayIcon*> Icons;
 };

@@ -210,7 +210,7 @@ protected:
 };
 
 TEST_F(GradientFilling, VerticalRowsTakeTheWeightsTopToBottomAndLeaveOutTheEndColumn) {
-  GradientFill(Canvas, 3, 5, 6, 25, 0x00000000, 0x00FFFFFF, true);
+  GradientFill(Canvas, 3, 5, 6, 25, 0x00000000, 0x00FFFFFF, TGradientDirection::Vertical);
   for (int y = 0; y < Bitmap.Height; ++y) {
     for (int x = 0; x < Bitmap.Width; ++x) {
       const bool inside = x >= 3 && x < 9 && y >= 5 && y < 30;
@@ -223,7 +223,7 @@ TEST_F(GradientFilling, VerticalRowsTakeTheWeightsTopToBottomAndLeaveOutTheEndCo
 }
 
 TEST_F(GradientFilling, HorizontalColumnsTakeTheWeightsLeftToRightAndLeaveOutTheEndRow) {
-  GradientFill(Canvas, 5, 3, 25, 6, 0x00000000, 0x00FFFFFF, false);
+  GradientFill(Canvas, 5, 3, 25, 6, 0x00000000, 0x00FFFFFF, TGradientDirection::Horizontal);
   for (int y = 0; y < Bitmap.Height; ++y) {
     for (int x = 0; x < Bitmap.Width; ++x) {
       const bool inside = x >= 5 && x < 30 && y >= 3 && y < 9;
@@ -250,7 +250,7 @@ TEST_F(GradientFilling, ReachesTheEndColourOnlyWithEnoughLines) {
     SCOPED_TRACE(c.height);
     TBitmap tall(1, c.height, ColorToPixel(Untouched));
     TCanvas canvas(tall);
-    GradientFill(canvas, 0, 0, 1, c.height, 0x00FFFFFF, 0x00000000, true);
+    GradientFill(canvas, 0, 0, 1, c.height, 0x00FFFFFF, 0x00000000, TGradientDirection::Vertical);
     EXPECT_EQ(canvas.GetPixel(0, 0), 0x00FEFEFE);
     EXPECT_EQ(canvas.GetPixel(0, c.height - 1), c.lastLine);
   }
@@ -259,12 +259,15 @@ TEST_F(GradientFilling, ReachesTheEndColourOnlyWithEnoughLines) {
 TEST_F(GradientFilling, NoExtentInTheGradientsDirectionDrawsNothingAndLeavesThePen) {
   struct Case {
     int width, height;
-    bool vertical;
+    TGradientDirection direction;
   };
-  const Case cases[] = {{6, 0, true}, {6, -3, true}, {0, 6, false}, {-3, 6, false}};
+  constexpr TGradientDirection Vertical = TGradientDirection::Vertical;
+  constexpr TGradientDirection Horizontal = TGradientDirection::Horizontal;
+  const Case cases[] = {{6, 0, Vertical}, {6, -3, Vertical}, {0, 6, Horizontal}, {-3, 6, Horizontal}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " by " << c.height << (c.vertical ? " vertical" : " horizontal"));
-    GradientFill(Canvas, 3, 5, c.width, c.height, 0x00000000, 0x00FFFFFF, c.vertical);
+    SCOPED_TRACE(testing::Message() << c.width << " by " << c.height
+                                    << (c.direction == Vertical ? " vertical" : " horizontal"));
+    GradientFill(Canvas, 3, 5, c.width, c.height, 0x00000000, 0x00FFFFFF, c.direction);
     EXPECT_TRUE(IsUntouched());
     EXPECT_EQ(Canvas.Pen.Color, PenBefore);
     EXPECT_EQ(Canvas.PenPos(), (TPoint{1, 2}));

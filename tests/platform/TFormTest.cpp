@@ -1,7 +1,9 @@
 // Forms and windowless controls in the test host: painting order, mouse routing, capture,
-// clicks, double clicks, modal showing and errors raised in handlers.
+// clicks, double clicks, keys, minimising, tooltips, modal showing and errors raised in handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,33 @@ TEST_F(FormTest, SecondQuickPressIsADoubleClickAndNoClick) {
   EXPECT_EQ(clicks, expected);
 }
 
+// The form decides with the host's settings; the reach counts along each axis, so a diagonal
+// step as far as the reach both ways still makes a double click.
+TEST_F(FormTest, DoubleClickTakesItsIntervalAndReachFromTheHost) {
+  Test.Host.DoubleClickTime = 300;
+  Test.Host.DoubleClickDistance = 4;
+  Add("a", Bounds(10, 10, 40, 40), clBlack);
+  struct Case {
+    std::int64_t wait;  // ms between the two presses
+    int dx, dy;         // the second press's offset from the first
+    bool isDouble;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},    {300, 0, 0, true},   {301, 0, 0, false}, {100, 4, 4, true},
+      {100, -4, 4, true}, {100, 5, 0, false},  {100, 0, -5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wait << " ms, " << c.dx << "," << c.dy);
+    Log.clear();
+    Test.Host.Click(Form, 20, 20);
+    Test.Host.Advance(c.wait);
+    Test.Host.Click(Form, 20 + c.dx, 20 + c.dy);
+    const bool sawDouble = std::find(Log.begin(), Log.end(), "a dblclick") != Log.end();
+    EXPECT_EQ(sawDouble, c.isDouble);
+    Test.Host.Advance(1000);  // the next case starts afresh
+  }
+}
+
 TEST_F(FormTest, ControlHiddenWhileHeldTakesNoClick) {
   auto& a = Add("a", Bounds(10, 10, 20, 20), clBlack);
   Test.Host.PressMouse(Form, 15, 15);
@@ -259,14 +288,50 @@ TEST_F(FormTest, ControlsFollowTheFormFontUntilGivenTheirOwn) {
   EXPECT_EQ(own.Font(), special);
 }
 
+// A disabled control still shows its hint: the about window's picture is disabled and has one.
 TEST_F(FormTest, TooltipShowsTheHintOfTheControlUnderThePointer) {
   auto& a = Add("a", Bounds(10, 10, 20, 20), clBlack);
   a.Hint = "This is REALLY important!";
   a.SetEnabled(false);
-  EXPECT_EQ(Form.HintAt({15, 15}), "");
+  Test.Host.RestPointer(Form, 15, 15);
+  EXPECT_EQ(Test.Host.ToolTip.Text, "");  // its own switch is off
   a.ShowHint = true;
-  EXPECT_EQ(Form.HintAt({15, 15}), "This is REALLY important!");
-  EXPECT_EQ(Form.HintAt({50, 50}), "");
+  Test.Host.RestPointer(Form, 15, 15);
+  EXPECT_EQ(Test.Host.ToolTip.Text, "This is REALLY important!");
+  const TPoint origin = Test.Host.WindowOrigin(Form);
+  EXPECT_EQ(Test.Host.ToolTip.Screen, (TPoint{origin.X + 15, origin.Y + 15}));
+  Test.Host.RestPointer(Form, 50, 50);
+  EXPECT_EQ(Test.Host.ToolTip.Text, "");
+}
+
+TEST_F(FormTest, MinimisingIsReportedWhoeverAsks) {
+  int reports = 0;
+  Form.OnMinimize = [&](TObject* sender) {
+    EXPECT_EQ(sender, &Form);
+    ++reports;
+  };
+  Test.Host.ClickMinimizeBox(Form);
+  EXPECT_TRUE(Test.Host.IsMinimized(Form));
+  EXPECT_EQ(reports, 1);
+  Form.Restore();
+  Form.Minimize();
+  EXPECT_EQ(reports, 2);
+}
+
+TEST_F(FormTest, KeysReachTheFormUnlessAnotherIsModal) {
+  std::vector<TVirtualKey> keys;
+  Form.OnKeyDown = [&](TObject*, TVirtualKey& key, TShiftState) { keys.push_back(key); };
+  Test.Host.PressKey(Form, VK_RETURN);
+  TForm* dialog = nullptr;
+  Test.App.CreateForm(dialog);
+  Test.Host.ModalDriver = [&](TForm& shown) {
+    Test.Host.PressKey(Form, VK_SPACE);  // refused: the dialog is modal
+    shown.Close();
+  };
+  dialog->ShowModal();
+  Test.Host.PressKey(Form, VK_ESCAPE);  // an ordinary form does not close on Escape
+  EXPECT_EQ(keys, (std::vector<TVirtualKey>{VK_RETURN, VK_ESCAPE}));
+  EXPECT_TRUE(Test.Host.IsShowing(Form));
 }
 
 }  // namespace
