@@ -36,15 +36,19 @@ protected:
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool event(QEvent* event) override;
 
 private:
+  void CentreOnScreen();
   void TrackPointer(QMouseEvent* event);
   void Press(QMouseEvent* event);
 
   TQtHost& Host;
   TForm& Form;
   bool ShownBefore = false;
+  // Centred before the window manager framed the window; to be centred again with its frame.
+  bool CentringPending = false;
   bool TaskbarButton = true;
   // The last press, to tell the second press of a double click.
   quint64 LastPressTime = 0;
