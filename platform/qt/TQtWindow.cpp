@@ -88,12 +88,15 @@ void TQtWindow::UpdateFrame() {
 
 void TQtWindow::SetIcon(const std::string& name) { setWindowIcon(LoadIcon(name)); }
 
+// A window manager frames a window only once it is shown, so the first centring can count only
+// the client area; the window is centred again, frame and all, when the frame becomes known (see
+// moveEvent). With no window manager there is no frame and the first centring stands.
 void TQtWindow::SetVisible(bool visible) {
   if (visible && !ShownBefore) {
     ShownBefore = true;
     if (Form.Position == poScreenCenter) {
-      const QRect desktop = screen()->availableGeometry();
-      move(desktop.center() - QPoint(Form.ClientWidth() / 2, Form.ClientHeight() / 2));
+      CentreOnScreen();
+      CentringPending = true;
     }
   }
   setVisible(visible);
@@ -101,6 +104,23 @@ void TQtWindow::SetVisible(bool visible) {
 
 // A frameless window has no frame to offset: its client area is the window.
 void TQtWindow::MoveClientTo(TPoint screen) { move(screen.X, screen.Y); }
+
+// The window manager moves the window when it puts the frame round it, which is when Qt learns
+// the frame's size.
+void TQtWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (CentringPending && frameGeometry().size() != size()) {
+    CentringPending = false;
+    CentreOnScreen();
+  }
+}
+
+// Places the window, frame included as far as it is known, in the middle of the work area.
+void TQtWindow::CentreOnScreen() {
+  const QRect desktop = screen()->availableGeometry();
+  const QSize outer = frameGeometry().size();
+  move(desktop.x() + (desktop.width() - outer.width()) / 2, desktop.y() + (desktop.height() - outer.height()) / 2);
+}
 
 void TQtWindow::Minimize() { showMinimized(); }
 

@@ -40,15 +40,19 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool event(QEvent* event) override;
 
 private:
+  void CentreOnScreen();
   void TrackPointer(QMouseEvent* event);
   void Press(QMouseEvent* event);
 
   TQtHost& Host;
   TForm& Form;
   bool ShownBefore = false;
+  // Centred before the window manager framed the window; to be centred again with its frame.
+  bool CentringPending = false;
   bool TaskbarButton = true;
   bool WasMinimized = false;
   // Qt reports the second press of a double click twice, as a press and as a double click

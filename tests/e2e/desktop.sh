@@ -1,5 +1,6 @@
-# A private X desktop for one end-to-end test: Xvfb with openbox, torn down on exit.
-# Source it; it sets DISPLAY and WORK (a temporary folder) and defines the helpers below.
+# A private X desktop for one end-to-end test: Xvfb with openbox (or with no window manager),
+# torn down on exit. Source it; it sets DISPLAY and WORK (a temporary folder) and defines the
+# helpers below.
 
 set -euo pipefail
 WORK=$(mktemp -d)
@@ -21,7 +22,9 @@ fail() {
   exit 1
 }
 
+# start_desktop [openbox|none]: openbox unless told to leave the windows unmanaged.
 start_desktop() {
+  local manager=${1:-openbox}
   exec 3<> >(:)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
   CHILDREN+=($!)
@@ -30,6 +33,7 @@ start_desktop() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
+  [ "$manager" = none ] && return 0
   openbox >"$WORK/openbox.log" 2>&1 &
   CHILDREN+=($!)
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break; sleep 0.1; done
