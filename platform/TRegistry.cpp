@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -205,11 +207,61 @@ std::int32_t DwordValue(const std::string& bytes) {
   return static_cast<std::int32_t>(bits);
 }
 
+struct TListedValue {
+  std::string Name;
+  int Type = 0;
+  std::string Data;
+};
+
+// The values as the last listing of the open key read them, so that reading every listed value
+// costs no query per name. Names are looked up as listed; another spelling queries.
+class TListing {
+public:
+  void Add(TListedValue value) { Values.push_back(std::move(value)); }
+  const std::vector<TListedValue>& All() const { return Values; }
+  const TListedValue* Find(const std::string& name);
+  void Forget();
+
+private:
+  std::vector<TListedValue> Values;
+  // Values are mostly read in the order they were listed: the one after the last found is
+  // tried first, and the index is only built when that guess fails.
+  std::size_t Next = 0;
+  std::unordered_map<std::string_view, std::size_t> Index;
+};
+
+const TListedValue* TListing::Find(const std::string& name) {
+  if (Next < Values.size() && Values[Next].Name == name) return &Values[Next++];
+  if (Index.empty()) {
+    Index.reserve(Values.size());
+    for (std::size_t i = 0; i < Values.size(); ++i) Index.emplace(Values[i].Name, i);
+  }
+  const auto found = Index.find(name);
+  if (found == Index.end()) return nullptr;
+  Next = found->second + 1;
+  return &Values[found->second];
+}
+
+void TListing::Forget() {
+  Index.clear();
+  Values.clear();
+  Next = 0;
+}
+
 }  // namespace
+
+struct TRegistry::TState {
+  std::string DatabasePath;
+  sqlite3* Database = nullptr;
+  std::int64_t KeyId = -1;
+  TListing Listing;
+};
 
 TRegistry::TRegistry() : TRegistry(DefaultPath()) {}
 
-TRegistry::TRegistry(std::string databasePath) : DatabasePath(std::move(databasePath)) {}
+TRegistry::TRegistry(std::string databasePath) : State(std::make_unique<TState>()) {
+  State->DatabasePath = std::move(databasePath);
+}
 
 TRegistry::~TRegistry() { CloseKey(); }
 
@@ -217,35 +269,35 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
-  Database = OpenStore(DatabasePath);
-  if (Database == nullptr) return false;
+  State->Database = OpenStore(State->DatabasePath);
+  if (State->Database == nullptr) return false;
   // The keys exist after the first start, so most openings only read.
-  std::optional<TKey> found = FindKey(Database, key);
-  if (!found && canCreate) found = CreateKey(Database, names);
+  std::optional<TKey> found = FindKey(State->Database, key);
+  if (!found && canCreate) found = CreateKey(State->Database, names);
   if (!found) {
     CloseKey();
     return false;
   }
-  KeyId = found->Id;
+  State->KeyId = found->Id;
   return true;
 }
 
 void TRegistry::CloseKey() {
-  ForgetListed();
-  sqlite3_close(Database);
-  Database = nullptr;
-  KeyId = -1;
+  State->Listing.Forget();
+  sqlite3_close(State->Database);
+  State->Database = nullptr;
+  State->KeyId = -1;
 }
 
 void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
   const std::string failure = "Failed to set data for '" + name + "'";
-  if (Database == nullptr) throw TPlatformError(failure);
-  ForgetListed();
+  if (State->Database == nullptr) throw TPlatformError(failure);
+  State->Listing.Forget();
   // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-  TStatement write(Database,
+  TStatement write(State->Database,
                    "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
                    " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
-  write.Bind(1, KeyId);
+  write.Bind(1, State->KeyId);
   write.Bind(2, name);
   write.Bind(3, type);
   write.BindBlob(4, data);
@@ -263,15 +315,15 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
   // The message is only made when it is needed: the graph reads every score at every paint.
   const auto failure = [&name] { return TPlatformError("Failed to get data for '" + name + "'"); };
-  if (Database == nullptr) throw failure();
+  if (State->Database == nullptr) throw failure();
   int type = 0;
   std::string data;
-  if (const TListedValue* listed = FindListed(name)) {
+  if (const TListedValue* listed = State->Listing.Find(name)) {
     type = listed->Type;
     data = listed->Data;
   } else {
-    TStatement read(Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
-    read.Bind(1, KeyId);
+    TStatement read(State->Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
+    read.Bind(1, State->KeyId);
     read.Bind(2, name);
     if (read.Step() != SQLITE_ROW) throw failure();
     type = static_cast<int>(read.Integer(0));
@@ -287,32 +339,15 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
 // the scan for the graph of a hundred thousand scores.
 std::vector<std::string> TRegistry::GetValueNames() {
   std::vector<std::string> names;
-  if (Database == nullptr) return names;
-  ForgetListed();
-  TStatement list(Database, "SELECT name, type, data FROM reg_values WHERE key_id = ?");
-  list.Bind(1, KeyId);
-  while (list.Step() == SQLITE_ROW) Listed.push_back({list.Text(0), static_cast<int>(list.Integer(1)), list.Blob(2)});
-  names.reserve(Listed.size());
-  for (const TListedValue& value : Listed) names.push_back(value.Name);
+  if (State->Database == nullptr) return names;
+  State->Listing.Forget();
+  TStatement list(State->Database, "SELECT name, type, data FROM reg_values WHERE key_id = ?");
+  list.Bind(1, State->KeyId);
+  TListing& listing = State->Listing;
+  while (list.Step() == SQLITE_ROW) listing.Add({list.Text(0), static_cast<int>(list.Integer(1)), list.Blob(2)});
+  names.reserve(listing.All().size());
+  for (const TListedValue& value : listing.All()) names.push_back(value.Name);
   return names;
-}
-
-const TRegistry::TListedValue* TRegistry::FindListed(const std::string& name) {
-  if (NextListed < Listed.size() && Listed[NextListed].Name == name) return &Listed[NextListed++];
-  if (ListedIndex.empty()) {
-    ListedIndex.reserve(Listed.size());
-    for (std::size_t i = 0; i < Listed.size(); ++i) ListedIndex.emplace(Listed[i].Name, i);
-  }
-  const auto found = ListedIndex.find(name);
-  if (found == ListedIndex.end()) return nullptr;
-  NextListed = found->second + 1;
-  return &Listed[found->second];
-}
-
-void TRegistry::ForgetListed() {
-  ListedIndex.clear();
-  Listed.clear();
-  NextListed = 0;
 }
 
 std::string TRegistry::DefaultPath() {

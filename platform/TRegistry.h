@@ -3,12 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
-
-struct sqlite3;
 
 class TRegistry {
 public:
@@ -41,22 +38,7 @@ public:
 private:
   void WriteValue(const std::string& name, int type, const std::string& data);
 
-  std::string DatabasePath;
-  sqlite3* Database = nullptr;
-  std::int64_t KeyId = -1;
-
-  // The values as the last listing of the open key read them, so that reading every listed
-  // value costs no query per name. Names are looked up as listed; another spelling queries.
-  struct TListedValue {
-    std::string Name;
-    int Type = 0;
-    std::string Data;
-  };
-  const TListedValue* FindListed(const std::string& name);
-  void ForgetListed();
-  std::vector<TListedValue> Listed;
-  // Values are mostly read in the order they were listed: the one after the last found is
-  // tried first, and the index is only built when that guess fails.
-  std::size_t NextListed = 0;
-  std::unordered_map<std::string_view, std::size_t> ListedIndex;
+  // The store file, the open key's connection and what the last listing of it read.
+  struct TState;
+  std::unique_ptr<TState> State;
 };

@@ -23,6 +23,7 @@
 #include "platform/TPaintBox.h"
 #include "platform/TRegistry.h"
 #include "platform/test/TTestHost.h"
+#include "tests/support/ScreenGrab.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolProcess.h"
 #include "tools/GameDriver.h"
@@ -232,19 +233,7 @@ protected:
     for (const TLabelAt& label : labels) canvas.TextOut(x, label.Y, std::to_string(label.Value));
   }
 
-  // Where the presented box first differs from expected; empty when it does not.
-  std::string FirstDifference(const TBitmap& expected) const {
-    for (int y = 0; y < H; ++y) {
-      for (int x = 0; x < W; ++x) {
-        const TColor want = static_cast<TColor>(PixelToColor(expected.Row(y)[x]));
-        const TColor shown = ShownInBox(x, y);
-        if (shown != want)
-          return testing::PrintToString(std::make_pair(x, y)) + ": shown " + std::to_string(shown) + ", expected " +
-                 std::to_string(want);
-      }
-    }
-    return "";
-  }
+  testing::AssertionResult BoxShows(const TBitmap& expected) const { return ScreenShows(Host, *Form1, Box, expected); }
 
   bool FrameShown() const {
     for (int x = 0; x < W; ++x)
@@ -297,7 +286,7 @@ TEST_F(ScoreGraphWindow, DrawsTheExpectedPictureForEachStore) {
       }
       DrawLabels(canvas, c.labels);
     });
-    EXPECT_EQ(FirstDifference(expected), "");
+    EXPECT_TRUE(BoxShows(expected));
     EXPECT_EQ(Form1->Label3->Caption(), c.average);
     EXPECT_TRUE(Host.MessageBoxes.empty());
     GoBack();
@@ -335,7 +324,7 @@ TEST_F(ScoreGraphWindow, FlatScoresDrawAPenLineAcrossTheMiddle) {
       canvas.LineTo(c.lastX + 1, H / 2);
       canvas.TextOut(2, H / 2 - 5, "7");
     });
-    EXPECT_EQ(FirstDifference(expected), "");
+    EXPECT_TRUE(BoxShows(expected));
     EXPECT_EQ(Form1->Label3->Caption(), "Average score: 7");
     GoBack();
   }
@@ -345,7 +334,7 @@ TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
   Form1->Label3->SetCaption("Average score: 3");
   ShowGraph();
   const TBitmap expected = ExpectedBox([](TCanvas& canvas) { canvas.TextOut(10, 10, "No scores found."); });
-  EXPECT_EQ(FirstDifference(expected), "");
+  EXPECT_TRUE(BoxShows(expected));
   EXPECT_EQ(Form1->Label3->Caption(), "Average score: 3");
   EXPECT_TRUE(FrameShown());
   // Showing the graph made the scores key.
@@ -364,7 +353,7 @@ TEST_F(ScoreGraphWindow, UnreadableScoreIsReportedOncePerShowing) {
   EXPECT_EQ(Host.MessageBoxes[0].Caption, "Blinkshot");
   EXPECT_EQ(Host.MessageBoxes[0].Text, "Invalid data type for '2026*03*01*11*00*00*000'");
   // The paint ended at the reading: the frame and nothing else, and the last average stays.
-  EXPECT_EQ(FirstDifference(ExpectedBox([](TCanvas&) {})), "");
+  EXPECT_TRUE(BoxShows(ExpectedBox([](TCanvas&) {})));
   EXPECT_EQ(Form1->Label3->Caption(), "Average score: 20");
 
   // The repaints that closing a message box brings do not raise another.

@@ -17,6 +17,7 @@
 #include "platform/TRegistry.h"
 #include "platform/TTimer.h"
 #include "platform/test/TTestHost.h"
+#include "tests/support/ScreenGrab.h"
 #include "tests/support/TempFolder.h"
 #include "tools/GameDriver.h"
 
@@ -60,11 +61,8 @@ protected:
     return expected;
   }
 
-  TBitmap ShownCountdown() const {
-    TBitmap shown(CountdownArea.Width(), CountdownArea.Height());
-    for (int y = 0; y < shown.Height; ++y)
-      for (int x = 0; x < shown.Width; ++x) shown.Row(y)[x] = Host.Screen(*Form1).Row(y)[x];
-    return shown;
+  testing::AssertionResult CountdownShows(const std::string& text) const {
+    return ScreenShows(Host, *Form1, CountdownArea, ExpectedCountdown(text));
   }
 
   std::vector<std::string> StoredScoreNames() {
@@ -123,23 +121,23 @@ TEST_F(MainWindowTest, HandlersSwitchBetweenExactlyTheScreensComponents) {
 TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) {
   Start();
   std::vector<TBitmap> countdownFrames;
-  Host.OnPresent = [&](const TForm&) { countdownFrames.push_back(ShownCountdown()); };
+  Host.OnPresent = [&](const TForm&) { countdownFrames.push_back(GrabScreen(Host, *Form1, CountdownArea)); };
 
   Host.ClickControl(*Form1->KX_Button3);
   Host.Advance(5000);  // the armed game waits for its first click
   EXPECT_EQ(TimeLeft, 100.0);
   EXPECT_FALSE(Form1->Timer1->Enabled());
-  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("").Pixels);
+  EXPECT_TRUE(CountdownShows(""));
 
   ClickBlock(Host);
   EXPECT_EQ(ClickCount, 1);
   EXPECT_TRUE(Form1->Timer1->Enabled());
   Host.Advance(150);
   EXPECT_EQ(TimeLeft, 99.0);
-  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("99").Pixels);
+  EXPECT_TRUE(CountdownShows("99"));
 
   Host.Advance(98 * 150);
-  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("1").Pixels);
+  EXPECT_TRUE(CountdownShows("1"));
   Host.Advance(100);
   ClickBlock(Host);  // in the last 150 ms: still counted
   ClickBlock(Host);
@@ -152,8 +150,8 @@ TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) 
   EXPECT_EQ(Visible(), TimesUpScreen);
   EXPECT_EQ(Form1->Label4->Caption(), "3");
   ASSERT_FALSE(countdownFrames.empty());
-  EXPECT_EQ(countdownFrames.front().Pixels, ExpectedCountdown("0").Pixels);  // drawn at the last tick
-  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("").Pixels);          // and gone after it
+  EXPECT_TRUE(PicturesMatch(countdownFrames.front(), ExpectedCountdown("0")));  // drawn at the last tick
+  EXPECT_TRUE(CountdownShows(""));                                               // and gone after it
 
   TRegistry store;
   store.OpenKey(ScoresKey, false);
@@ -177,7 +175,7 @@ TEST_F(MainWindowTest, ASecondGameStartsAfreshWithTheBlockWhereTheLastLeftIt) {
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_EQ(Form1->KX_Button1->BoundsRect(), lastPlace);
   EXPECT_EQ(Visible(), GameScreen);
-  EXPECT_EQ(ShownCountdown().Pixels, ExpectedCountdown("").Pixels);
+  EXPECT_TRUE(CountdownShows(""));
 }
 
 TEST_F(MainWindowTest, TheBlockAlwaysLandsInsideTheWindow) {

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
 #include "platform/TImageList.h"
+#include "tests/support/ScreenGrab.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -146,19 +146,8 @@ protected:
   int Frames() const { return Test.Host.FrameCount(Form); }
 
   // Compares the button's rectangle on the screen with expected(x, y).
-  testing::AssertionResult Shows(const TKX_Button& button, const std::function<TColor(int, int)>& expected) const {
-    int misses = 0;
-    std::ostringstream first;
-    for (int y = 0; y < button.Height(); ++y) {
-      for (int x = 0; x < button.Width(); ++x) {
-        const TColor shown = Test.Host.ScreenPixel(Form, button.Left() + x, button.Top() + y);
-        if (shown != expected(x, y) && ++misses <= 3)
-          first << std::hex << " (" << std::dec << x << ", " << y << ") shows " << std::hex << shown << " for "
-                << expected(x, y) << ";";
-      }
-    }
-    if (misses == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << misses << " pixels differ, first:" << first.str();
+  testing::AssertionResult Shows(const TKX_Button& button, const TPixelModel& expected) const {
+    return ScreenShows(Test.Host, Form, button.BoundsRect(), expected);
   }
   testing::AssertionResult ShowsFace(const TKX_Button& block, const TFace& face) const {
     return Shows(block, [&](int x, int y) { return BlockPixel(face, x, y); });
@@ -167,17 +156,11 @@ protected:
     return Shows(button, [&](int x, int y) { return ClassicPixel(frame, button.Width(), button.Height(), x, y); });
   }
   testing::AssertionResult ShowsBitmap(const TKX_Button& button, const TBitmap& expected) const {
-    return Shows(button, [&](int x, int y) { return static_cast<TColor>(PixelToColor(expected.Row(y)[x])); });
+    return ScreenShows(Test.Host, Form, button.BoundsRect(), expected);
   }
 
   // The button's rectangle as the window shows it now.
-  TBitmap Grab(const TKX_Button& button) const {
-    TBitmap copy(button.Width(), button.Height());
-    const TBitmap& screen = Test.Host.Screen(Form);
-    for (int y = 0; y < button.Height(); ++y)
-      for (int x = 0; x < button.Width(); ++x) copy.Row(y)[x] = screen.Row(button.Top() + y)[button.Left() + x];
-    return copy;
-  }
+  TBitmap Grab(const TKX_Button& button) const { return GrabScreen(Test.Host, Form, button.BoundsRect()); }
   // Shows the face without caption and image, then with them, and draws the content over the
   // first picture as the second one must look.
   TBitmap Expect(TKX_Button& button, const std::string& caption, int imageIndex, const TContent& content) {
