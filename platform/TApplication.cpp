@@ -52,6 +52,14 @@ void TApplication::AddPopup(TForm& form) {
 
 void TApplication::RemovePopup(TForm& form) { std::erase(FPopups, &form); }
 
+TForm* TApplication::PopupAt(TPoint screen) const {
+  for (auto popup = FPopups.rbegin(); popup != FPopups.rend(); ++popup) {
+    const TPoint origin = (*popup)->ClientOrigin();
+    if (Bounds(origin.X, origin.Y, (*popup)->ClientWidth(), (*popup)->ClientHeight()).Contains(screen)) return *popup;
+  }
+  return nullptr;
+}
+
 void TApplication::ShowException(const std::exception& error) { FHost.ShowErrorBox(Title, error.what()); }
 
 TDateTime Now() { return Application->Host().LocalDateTime(); }

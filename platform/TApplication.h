@@ -8,6 +8,7 @@
 
 #include "platform/TComponent.h"
 #include "platform/TTimerQueue.h"
+#include "platform/TTypes.h"
 
 class THost;
 class TForm;
@@ -43,6 +44,8 @@ public:
   TForm* TopPopup() const { return FPopups.empty() ? nullptr : FPopups.back(); }
   void AddPopup(TForm& form);
   void RemovePopup(TForm& form);
+  // The newest popup whose client area holds a screen point, if any.
+  TForm* PopupAt(TPoint screen) const;
   // The running program file's full path.
   std::string ExeName() const;
 

@@ -243,7 +243,22 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint clien
       [&] { target->MouseDown(button, doubleClick ? shift | ssDouble : shift, x - target->Left(), y - target->Top()); });
 }
 
+// With the pointer grabbed, the newest popup is told of moves over the popups beneath it: the
+// menu a sub-menu came from takes them as its own, so that the pointer can go back to it.
+bool TForm::PassesMoveToOlderPopup(TShiftState shift, TPoint client) {
+  if (!IsPopup() || CaptureControl != nullptr || Bounds(0, 0, ClientWidth(), ClientHeight()).Contains(client))
+    return false;
+  const TPoint origin = ClientOrigin();
+  const TPoint screen{origin.X + client.X, origin.Y + client.Y};
+  TForm* beneath = Application->PopupAt(screen);
+  if (beneath == nullptr || beneath == this) return false;
+  const TPoint beneathOrigin = beneath->ClientOrigin();
+  beneath->HandleMouseMove(shift, screen.X - beneathOrigin.X, screen.Y - beneathOrigin.Y);
+  return true;
+}
+
 void TForm::HandleMouseMove(TShiftState shift, int x, int y) {
+  if (PassesMoveToOlderPopup(shift, {x, y})) return;
   if (!AcceptsInput() && CaptureControl == nullptr) return;
   TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
   if (target != nullptr) Application->Dispatch([&] { target->MouseMove(shift, x - target->Left(), y - target->Top()); });

@@ -144,6 +144,7 @@ private:
     std::int64_t Time;
   };
   static bool ClosesPopup(TPoint screen, const TPressEvent& press);
+  bool PassesMoveToOlderPopup(TShiftState shift, TPoint client);
   TControl* ControlAt(TPoint point) const;
   // The tooltip text at a client point, empty for none.
   std::string HintAt(TPoint point) const;

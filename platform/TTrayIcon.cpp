@@ -1,7 +1,9 @@
 #include "platform/TTrayIcon.h"
 
 #include "platform/TApplication.h"
+#include "platform/TForm.h"
 #include "platform/THost.h"
+#include "platform/TPopupMenu.h"
 #include "platform/TTrayIconPeer.h"
 
 TTrayIcon::TTrayIcon(TComponent* owner)
@@ -21,7 +23,31 @@ void TTrayIcon::SetIconVisible(bool value) {
   FPeer->SetVisible(value);
 }
 
-void TTrayIcon::HandleDblClick() {
+bool TTrayIcon::TrayAvailable() const { return FPeer->TrayAvailable(); }
+
+void TTrayIcon::HideMainForm() {
+  TForm& form = *Application->MainForm();
+  form.Hide();
+  if (form.ShowInTaskbar()) form.SetShowInTaskbar(false);
+}
+
+// The taskbar button is asked for while the window is still hidden: a desktop decides on it
+// when the window is mapped.
+void TTrayIcon::ShowMainForm() {
+  TForm& form = *Application->MainForm();
+  form.SetShowInTaskbar(true);
+  if (form.WindowState() == wsMinimized) form.Restore();
+  form.Show();
+  form.BringToFront();
+}
+
+void TTrayIcon::HandleActivation(std::int64_t timeMs) {
+  const bool second = PendingActivation && timeMs - *PendingActivation <= Application->Host().DoubleClickTimeMs();
+  if (!second) {
+    PendingActivation = timeMs;
+    return;
+  }
+  PendingActivation.reset();
   Application->Dispatch([this] {
     if (OnDblClick) OnDblClick(this);
   });
@@ -30,5 +56,6 @@ void TTrayIcon::HandleDblClick() {
 void TTrayIcon::HandleContextPopup(TPoint screen) {
   Application->Dispatch([this, screen] {
     if (OnContextPopup) OnContextPopup(this, screen);
+    if (PopupMenu != nullptr) PopupMenu->Popup(screen.X, screen.Y);
   });
 }

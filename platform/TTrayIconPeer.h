@@ -11,4 +11,6 @@ public:
   virtual void SetIcon(const std::string& name) = 0;
   virtual void SetToolTip(const std::string& text) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // Whether the desktop has a notification area at this moment.
+  virtual bool TrayAvailable() const = 0;
 };

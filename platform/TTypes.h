@@ -14,6 +14,7 @@ constexpr TColor clWhite = 0x00FFFFFF;
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(index)); }
 constexpr TColor clMenu = SystemColor(4);
 constexpr TColor clWindow = SystemColor(5);
+constexpr TColor clMenuText = SystemColor(7);
 constexpr TColor clWindowText = SystemColor(8);
 constexpr TColor clInactiveBorder = SystemColor(11);
 constexpr TColor clHighlight = SystemColor(13);
@@ -21,6 +22,7 @@ constexpr TColor clHighlightText = SystemColor(14);
 constexpr TColor clBtnFace = SystemColor(15);
 constexpr TColor clBtnShadow = SystemColor(16);
 constexpr TColor clGrayText = SystemColor(17);
+constexpr TColor clBtnHighlight = SystemColor(20);
 constexpr TColor clMenuHighlight = SystemColor(29);
 
 struct TPoint {
@@ -81,10 +83,19 @@ constexpr TShiftState ssDouble = 1 << 6;
 
 // Keys by the desktop-neutral codes the program was written with; letters are their capitals.
 using TVirtualKey = std::uint16_t;
+constexpr TVirtualKey VK_BACK = 0x08;
+constexpr TVirtualKey VK_TAB = 0x09;
 constexpr TVirtualKey VK_RETURN = 0x0D;
 constexpr TVirtualKey VK_ESCAPE = 0x1B;
 constexpr TVirtualKey VK_SPACE = 0x20;
+constexpr TVirtualKey VK_PRIOR = 0x21;
+constexpr TVirtualKey VK_NEXT = 0x22;
+constexpr TVirtualKey VK_END = 0x23;
+constexpr TVirtualKey VK_HOME = 0x24;
 constexpr TVirtualKey VK_LEFT = 0x25;
 constexpr TVirtualKey VK_UP = 0x26;
 constexpr TVirtualKey VK_RIGHT = 0x27;
 constexpr TVirtualKey VK_DOWN = 0x28;
+constexpr TVirtualKey VK_INSERT = 0x2D;
+constexpr TVirtualKey VK_DELETE = 0x2E;
+constexpr TVirtualKey VK_F1 = 0x70;  // up to VK_F12, 0x7B

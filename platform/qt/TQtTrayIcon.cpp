@@ -2,6 +2,8 @@
 
 #include <QCursor>
 
+#include "platform/TApplication.h"
+#include "platform/THost.h"
 #include "platform/TTrayIcon.h"
 #include "platform/qt/TQtIcons.h"
 
@@ -16,11 +18,17 @@ void TQtTrayIcon::SetToolTip(const std::string& text) { Peer.setToolTip(QString:
 
 void TQtTrayIcon::SetVisible(bool visible) { Peer.setVisible(visible); }
 
-// A single click does nothing: the program has no use for it, and the desktop reports one before
-// every double click.
+// Asked anew each time: a panel may come or go while the program runs.
+bool TQtTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+// An embedded icon reports each left press as a trigger and the second of a double click once
+// more as a double click; over StatusNotifierItem a panel only ever sends activations, which Qt
+// also reports as triggers. The icon makes its double clicks from the triggers alone, so both
+// work alike. Over StatusNotifierItem the icon exports no menu of its own: the panel then asks
+// for the context menu, and the program's own menu opens at the pointer.
 void TQtTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
-  if (reason == QSystemTrayIcon::DoubleClick) {
-    Icon.HandleDblClick();
+  if (reason == QSystemTrayIcon::Trigger) {
+    Icon.HandleActivation(Application->Host().NowMs());
   } else if (reason == QSystemTrayIcon::Context) {
     const QPoint pointer = QCursor::pos();
     Icon.HandleContextPopup({pointer.x(), pointer.y()});

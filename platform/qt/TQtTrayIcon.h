@@ -15,6 +15,7 @@ public:
   void SetIcon(const std::string& name) override;
   void SetToolTip(const std::string& text) override;
   void SetVisible(bool visible) override;
+  bool TrayAvailable() const override;
 
 private:
   void Activated(QSystemTrayIcon::ActivationReason reason);

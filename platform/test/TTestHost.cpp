@@ -102,6 +102,7 @@ public:
   void SetIcon(const std::string& name) override { State.Icon = name; }
   void SetToolTip(const std::string& text) override { State.ToolTip = text; }
   void SetVisible(bool visible) override { State.Visible = visible; }
+  bool TrayAvailable() const override { return Host.TrayAvailable; }
 
   TTestHost& Host;
   TTrayIconState State;
@@ -185,9 +186,14 @@ void TTestHost::RestPointer(TForm& form, int x, int y) {
   form.HandleHintRequest({x, y});
 }
 
-void TTestHost::DoubleClickTrayIcon(TTrayIcon& icon) {
-  icon.HandleDblClick();
+void TTestHost::ClickTrayIcon(TTrayIcon& icon) {
+  icon.HandleActivation(Clock);
   ProcessPendingPaints();
+}
+
+void TTestHost::DoubleClickTrayIcon(TTrayIcon& icon) {
+  ClickTrayIcon(icon);
+  ClickTrayIcon(icon);
 }
 
 void TTestHost::RightClickTrayIcon(TTrayIcon& icon, TPoint screen) {

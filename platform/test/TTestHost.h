@@ -52,7 +52,9 @@ public:
   void PressKey(TForm& form, TVirtualKey key, TShiftState shift = 0);
   // The pointer comes to rest at a client point, long enough for a tooltip.
   void RestPointer(TForm& form, int x, int y);
-  // The user's actions on a notification-area icon; the pointer is at screen.
+  // The user's actions on a notification-area icon: a single left click, a double click (two
+  // clicks at the same moment), and a right click with the pointer at screen.
+  void ClickTrayIcon(TTrayIcon& icon);
   void DoubleClickTrayIcon(TTrayIcon& icon);
   void RightClickTrayIcon(TTrayIcon& icon, TPoint screen);
   // Advances the virtual clock by ms, running every tick at its due time and the paints that
@@ -93,6 +95,8 @@ public:
   TRect Desktop{0, 0, 1920, 1040};
   std::int64_t DoubleClickTime = 500;  // ms
   int DoubleClickDistance = 2;         // pixels either way
+  // Whether the desktop has a notification area.
+  bool TrayAvailable = true;
 
   // ---- THost ----
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;

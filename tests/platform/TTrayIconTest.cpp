@@ -1,10 +1,13 @@
-// The notification-area icon: what the desktop is asked to show, and the user's actions on it
-// reaching the program as handlers, also while a form is modal.
+// The notification-area icon: what the desktop is asked to show, the user's actions on it
+// reaching the program as handlers, also while a form is modal, its menu, and hiding the main
+// form to it.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/TMenuItem.h"
 #include "platform/TPlatformError.h"
+#include "platform/TPopupMenu.h"
 #include "platform/TTrayIcon.h"
 #include "tests/support/TestApp.h"
 
@@ -53,6 +56,57 @@ TEST_F(TrayIconTest, DoubleClickAndRightClickRunTheirHandlersWhileAFormIsModal) 
   dialog->ShowModal();
   EXPECT_EQ(doubleClicks, 1);
   EXPECT_EQ(popups, (std::vector<TPoint>{{1800, 1060}}));
+}
+
+// Desktops that report only activations get double clicks from two of them in good time; a
+// single click, or two far apart, does nothing.
+TEST_F(TrayIconTest, TwoClicksWithinTheDoubleClickTimeAreOneDoubleClick) {
+  int doubleClicks = 0;
+  Icon.OnDblClick = [&](TObject*) { ++doubleClicks; };
+  Test.Host.ClickTrayIcon(Icon);
+  Test.Host.Advance(501);
+  Test.Host.ClickTrayIcon(Icon);
+  EXPECT_EQ(doubleClicks, 0);
+  Test.Host.Advance(500);
+  Test.Host.ClickTrayIcon(Icon);  // the second of a pair
+  EXPECT_EQ(doubleClicks, 1);
+  Test.Host.ClickTrayIcon(Icon);  // a third click starts a new pair
+  EXPECT_EQ(doubleClicks, 1);
+  Test.Host.Advance(100);
+  Test.Host.ClickTrayIcon(Icon);
+  EXPECT_EQ(doubleClicks, 2);
+}
+
+TEST_F(TrayIconTest, RightClickOpensThePopupMenuAtThePointer) {
+  TPopupMenu& menu = Main.CreateComponent<TPopupMenu>();
+  TMenuItem& item = Main.CreateComponent<TMenuItem>();
+  item.Caption = "Exit";
+  menu.Items().Add(item);
+  Icon.PopupMenu = &menu;
+  Test.Host.RightClickTrayIcon(Icon, {1500, 600});
+  ASSERT_NE(Test.App.TopPopup(), nullptr);
+  EXPECT_EQ(Test.Host.WindowOrigin(*Test.App.TopPopup()), (TPoint{1500, 600}));
+}
+
+// Hidden: no window and no taskbar button. Shown: back from the minimised state, with its button.
+TEST_F(TrayIconTest, HidesTheMainFormAndShowsItAgain) {
+  Icon.HideMainForm();
+  EXPECT_FALSE(Test.Host.IsShowing(Main));
+  EXPECT_FALSE(Test.Host.HasTaskbarButton(Main));
+  Icon.ShowMainForm();
+  EXPECT_TRUE(Test.Host.IsShowing(Main));
+  EXPECT_TRUE(Test.Host.HasTaskbarButton(Main));
+  Test.Host.ClickMinimizeBox(Main);
+  Icon.HideMainForm();
+  Icon.ShowMainForm();
+  EXPECT_FALSE(Test.Host.IsMinimized(Main));
+  EXPECT_TRUE(Test.Host.IsShowing(Main));
+}
+
+TEST_F(TrayIconTest, AsksTheDesktopWhetherItHasANotificationAreaEachTime) {
+  EXPECT_TRUE(Icon.TrayAvailable());
+  Test.Host.TrayAvailable = false;
+  EXPECT_FALSE(Icon.TrayAvailable());
 }
 
 TEST_F(TrayIconTest, FailingHandlerIsReportedAndTheIconGoesOnWorking) {
