@@ -90,6 +90,33 @@ TEST(ScoreLabels, RangeBandsAndFirstMultiple) {
   }
 }
 
+TEST(ScoreLabels, EveryDesignedLabelUpToTenThousandThenAtMostAThousand) {
+  struct Case {
+    std::int64_t min, max;
+    TLabelRun expected;
+  };
+  const Case cases[] = {
+      {10, 30, {10, 1, 21}},
+      {-7, 0, {-7, 1, 8}},
+      {11, 50, {12, 2, 20}},
+      {0, 3000, {0, 10, 301}},
+      // The widest range whose labels are all written as designed, and the first that is not.
+      {0, 9999, {0, 10, 1000}},
+      {0, 10000, {0, 20, 501}},
+      // One stored extreme beside normal scores, and the whole span of 32 bits.
+      {30, INT32_MAX, {30, 2147490, 1000}},
+      {INT32_MIN, INT32_MAX, {-2147483640LL, 4294970, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << " to " << c.max);
+    const TLabelRun run = LabelledValues(c.min, c.max);
+    EXPECT_EQ(run.First, c.expected.First);
+    EXPECT_EQ(run.Step, c.expected.Step);
+    EXPECT_EQ(run.Count, c.expected.Count);
+    EXPECT_LE(run.First + (run.Count - 1) * run.Step, c.max);
+  }
+}
+
 TEST(ScoreSummary, MaxStartsAtZeroAndSumDoesNotWrap) {
   const std::int32_t negatives[] = {-5, -3};
   const TScoreSummary low = SummarizeScores(negatives);
@@ -291,6 +318,22 @@ TEST_F(ScoreGraphWindow, DrawsTheExpectedPictureForEachStore) {
     EXPECT_TRUE(Host.MessageBoxes.empty());
     GoBack();
   }
+}
+
+TEST_F(ScoreGraphWindow, TheWholeSpanOfScoresPaintsItsBoundedLabels) {
+  // Once a paint that wrote a label for every tenth of four billion values.
+  StoreScores({INT32_MIN, INT32_MAX});
+  ShowGraph();
+  const TLabelRun run = LabelledValues(INT32_MIN, INT32_MAX);
+  ASSERT_LE(run.Count, MaxValueLabels);
+  const TBitmap expected = ExpectedBox([&](TCanvas& canvas) {
+    canvas.MoveTo(20, 351);
+    DrawSmoothLine(FontColor, canvas, 20.0f, 351.0f, 489.0f, 351.0f);
+    for (std::int64_t i = 0; i < run.Count; ++i) canvas.TextOut(2, 344, std::to_string(run.First + i * run.Step));
+  });
+  EXPECT_TRUE(BoxShows(expected));
+  EXPECT_EQ(Form1->Label3->Caption(), "Average score: -0" + DecimalSeparator() + "5");
+  EXPECT_TRUE(Host.MessageBoxes.empty());
 }
 
 TEST_F(ScoreGraphWindow, LineRunsThroughBothPointsOfTwoScores) {
