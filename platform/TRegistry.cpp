@@ -210,8 +210,21 @@ std::int32_t DwordValue(const std::string& bytes) {
 struct TListedValue {
   std::string Name;
   int Type = 0;
+  // Only a blob of up to 4 bytes is loaded: anything else cannot be a 32-bit integer, and a
+  // value another program stored may be hundreds of megabytes.
+  bool Short = false;
   std::string Data;
 };
+
+// The columns of a value as TListedValue holds them. SQLite answers typeof and length without
+// loading the data, and the CASE loads it only when it is short.
+constexpr const char* ValueColumns =
+    "name, type, typeof(data) = 'blob' AND length(data) <= 4,"
+    " CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END";
+
+TListedValue ListedValue(const TStatement& row) {
+  return {row.Text(0), static_cast<int>(row.Integer(1)), row.Integer(2) != 0, row.Blob(3)};
+}
 
 // The values as the last listing of the open key read them, so that reading every listed value
 // costs no query per name. Names are looked up as listed; another spelling queries.
@@ -316,22 +329,21 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
   // The message is only made when it is needed: the graph reads every score at every paint.
   const auto failure = [&name] { return TPlatformError("Failed to get data for '" + name + "'"); };
   if (State->Database == nullptr) throw failure();
-  int type = 0;
-  std::string data;
+  std::optional<TListedValue> read;
   if (const TListedValue* listed = State->Listing.Find(name)) {
-    type = listed->Type;
-    data = listed->Data;
+    read = *listed;
   } else {
-    TStatement read(State->Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
-    read.Bind(1, State->KeyId);
-    read.Bind(2, name);
-    if (read.Step() != SQLITE_ROW) throw failure();
-    type = static_cast<int>(read.Integer(0));
-    data = read.Blob(1);
+    TStatement query(State->Database,
+                     (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
+    query.Bind(1, State->KeyId);
+    query.Bind(2, name);
+    if (query.Step() != SQLITE_ROW) throw failure();
+    read = ListedValue(query);
   }
-  if (data.size() > 4) throw failure();
-  if (type != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
-  return DwordValue(data);
+  // An integer or text in the data column would otherwise read as its text: 7 as "7", 55.
+  if (!read->Short) throw failure();
+  if (read->Type != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
+  return DwordValue(read->Data);
 }
 
 // One scan takes every value with its name, as a caller that lists a key mostly goes on to read
@@ -341,10 +353,10 @@ std::vector<std::string> TRegistry::GetValueNames() {
   std::vector<std::string> names;
   if (State->Database == nullptr) return names;
   State->Listing.Forget();
-  TStatement list(State->Database, "SELECT name, type, data FROM reg_values WHERE key_id = ?");
+  TStatement list(State->Database, (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ?").c_str());
   list.Bind(1, State->KeyId);
   TListing& listing = State->Listing;
-  while (list.Step() == SQLITE_ROW) listing.Add({list.Text(0), static_cast<int>(list.Integer(1)), list.Blob(2)});
+  while (list.Step() == SQLITE_ROW) listing.Add(ListedValue(list));
   names.reserve(listing.All().size());
   for (const TListedValue& value : listing.All()) names.push_back(value.Name);
   return names;

@@ -2,6 +2,7 @@
 #include "platform/TRegistry.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +161,65 @@ TEST_F(TRegistryTest, ReadingDataOfAnotherTypeOrSizeFails) {
       EXPECT_EQ(value, *c.value);
     }
   }
+}
+
+// Another program may put any SQLite value under type 4. Only a short blob is a score, whether
+// the value is read after listing its key or by name alone.
+TEST_F(TRegistryTest, DataThatIsNotAShortBlobIsNotAScore) {
+  struct Case {
+    const char* sql;
+    int type;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"x'07000000'", 4, ""},
+      {"7", 4, "Failed to get data for 'v'"},
+      {"'7'", 4, "Failed to get data for 'v'"},
+      {"7.5", 4, "Failed to get data for 'v'"},
+      {"7", 1, "Failed to get data for 'v'"},
+      {"x'0700'", 3, "Invalid data type for 'v'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", "v", std::to_string(c.type), c.sql}).ExitCode, 0);
+    for (const bool listFirst : {false, true}) {
+      SCOPED_TRACE(listFirst ? "listed" : "by name");
+      TRegistry store(StorePath);
+      ASSERT_TRUE(store.OpenKey("Scores", false));
+      if (listFirst) {
+        EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"v"});
+      }
+      std::int32_t value = 0;
+      EXPECT_EQ(ErrorOf([&] { value = store.ReadInteger("v"); }), c.error);
+      if (c.error[0] == '\0') {
+        EXPECT_EQ(value, 7);
+      }
+    }
+  }
+}
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A huge foreign value once cost twice its size in memory before its error was shown.
+TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
+  constexpr long Size = 64L << 20;
+  ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", "big", "4", "zeroblob(" + std::to_string(Size) + ")"})
+                .ExitCode,
+            0);
+  const long before = PeakMemoryKb();
+  for (const bool listFirst : {false, true}) {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", false));
+    if (listFirst) {
+      EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"big"});
+    }
+    EXPECT_EQ(ErrorOf([&] { store.ReadInteger("big"); }), "Failed to get data for 'big'");
+  }
+  EXPECT_LT(PeakMemoryKb() - before, Size / 1024 / 4);
 }
 
 TEST_F(TRegistryTest, ReadingAMissingValueFails) {
