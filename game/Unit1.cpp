@@ -174,7 +174,8 @@ void TForm1::FormPaint(TObject*) {
 // The graph is read afresh at every paint, so that scores written by another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
   TRegistry store;
-  store.OpenKey(ScoresKey, true);
+  // A store this user cannot write, a read-only file or folder, still shows its scores.
+  if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
   std::optional<std::string> average;
   try {
     average = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);

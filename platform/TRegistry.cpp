@@ -145,6 +145,17 @@ sqlite3* OpenStore(const std::string& path) {
   return database;
 }
 
+// Opens an existing store as it is, for reading only.
+sqlite3* OpenStoreReadOnly(const std::string& path) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    return nullptr;
+  }
+  sqlite3_busy_handler(database, WaitWhileBusy, nullptr);
+  return database;
+}
+
 struct TKey {
   std::int64_t Id = -1;
   std::string Path;  // as first created
@@ -287,6 +298,20 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   // The keys exist after the first start, so most openings only read.
   std::optional<TKey> found = FindKey(State->Database, key);
   if (!found && canCreate) found = CreateKey(State->Database, names);
+  if (!found) {
+    CloseKey();
+    return false;
+  }
+  State->KeyId = found->Id;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  CloseKey();
+  if (SplitPath(key).empty()) return false;
+  State->Database = OpenStoreReadOnly(State->DatabasePath);
+  if (State->Database == nullptr) return false;
+  const std::optional<TKey> found = FindKey(State->Database, key);
   if (!found) {
     CloseKey();
     return false;

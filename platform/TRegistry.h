@@ -20,6 +20,9 @@ public:
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
   // every missing key above it when canCreate is set. False when it cannot be opened.
   bool OpenKey(const std::string& key, bool canCreate);
+  // Opens an existing key for reading only, without creating or changing anything, so that a
+  // store this user may not write can still be read. Writes then fail.
+  bool OpenKeyReadOnly(const std::string& key);
   void CloseKey();
 
   // Writes replace any value of the same name; names ignore case. The default value is "".

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -382,6 +386,40 @@ TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
   EXPECT_TRUE(FrameShown());
   // Showing the graph made the scores key.
   EXPECT_TRUE(TRegistry().OpenKey(ScoresKey, false));
+}
+
+// Root passes every permission check, so when the tests run as root the unwritable store is
+// shown by a child process running as the unprivileged user "nobody".
+constexpr uid_t Nobody = 65534;
+
+TEST_F(ScoreGraphWindow, AStoreThatCannotBeWrittenStillShowsItsScores) {
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+  };
+  const Case cases[] = {{"read-only file", 0700, 0400}, {"read-only folder", 0500, 0600}};
+  const uid_t owner = geteuid() == 0 ? Nobody : geteuid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder home;
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    StoreScores({10, 30});
+    const std::string folder = home.Path() + "/blinkshot";
+    const std::string store = TRegistry::DefaultPath();
+    ASSERT_EQ(chmod(home.Path().c_str(), 0711), 0);
+    for (const std::string& file : {folder, store, store + "-wal", store + "-shm"})
+      ASSERT_EQ(chown(file.c_str(), owner, owner), 0) << file;
+    ASSERT_EQ(chmod(store.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+    EXPECT_EXIT(
+        {
+          if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(3);
+          ShowGraph();
+          std::fprintf(stderr, "%s\n", Form1->Label3->Caption().c_str());
+          std::_Exit(Host.MessageBoxes.empty() ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "^Average score: 20\n$");
+  }
 }
 
 TEST_F(ScoreGraphWindow, UnreadableScoreIsReportedOncePerShowing) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -220,6 +221,20 @@ TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
     EXPECT_EQ(ErrorOf([&] { store.ReadInteger("big"); }), "Failed to get data for 'big'");
   }
   EXPECT_LT(PeakMemoryKb() - before, Size / 1024 / 4);
+}
+
+TEST_F(TRegistryTest, OpeningReadOnlyReadsButNeitherCreatesNorWrites) {
+  EXPECT_FALSE(TRegistry(StorePath).OpenKeyReadOnly("Scores"));
+  EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/store"));
+
+  TRegistry(StorePath).OpenKey("SOFTWARE", true);
+  TRegistry store(StorePath);
+  EXPECT_FALSE(store.OpenKeyReadOnly("SOFTWARE\\QZ"));
+  PutRaw("Scores", "v", 4, "07000000");
+  ASSERT_TRUE(store.OpenKeyReadOnly("Scores"));
+  EXPECT_EQ(store.ReadInteger("v"), 7);
+  EXPECT_EQ(ErrorOf([&] { store.WriteInteger("w", 1); }), "Failed to set data for 'w'");
+  EXPECT_EQ(GetRaw("Scores", "w"), "");
 }
 
 TEST_F(TRegistryTest, ReadingAMissingValueFails) {
