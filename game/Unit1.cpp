@@ -156,6 +156,7 @@ void TForm1::BindHandlers() {
 // ---- Creation and painting ----
 
 void TForm1::FormCreate(TObject*) {
+  SalvageScoreStore();
   // A failure here is reported by the loop and skips the theme: the window keeps its design
   // colours.
   RecordProgramPath();

@@ -3,12 +3,15 @@
 #include "platform/TRegistry.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 
 namespace {
@@ -36,8 +40,8 @@ constexpr const char* Schema =
 // One prepared statement, finalized when it goes out of scope.
 class TStatement {
 public:
-  TStatement(sqlite3* database, const char* sql) {
-    if (sqlite3_prepare_v2(database, sql, -1, &Handle, nullptr) != SQLITE_OK) {
+  TStatement(sqlite3* database, const char* sql) : Prepare(sqlite3_prepare_v2(database, sql, -1, &Handle, nullptr)) {
+    if (Prepare != SQLITE_OK) {
       sqlite3_finalize(Handle);
       Handle = nullptr;
     }
@@ -55,7 +59,8 @@ public:
     sqlite3_bind_blob(Handle, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return Handle == nullptr ? SQLITE_ERROR : sqlite3_step(Handle); }
+  // A statement that did not prepare answers with the reason, such as SQLITE_NOTADB.
+  int Step() { return Handle == nullptr ? Prepare : sqlite3_step(Handle); }
 
   std::int64_t Integer(int column) const { return sqlite3_column_int64(Handle, column); }
   std::string Text(int column) const {
@@ -72,6 +77,7 @@ public:
 
 private:
   sqlite3_stmt* Handle = nullptr;
+  int Prepare = SQLITE_OK;
 };
 
 // SQLite's own busy timeout sleeps longer the longer it has waited, up to 100 ms at a time, so
@@ -202,6 +208,18 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
   return std::nullopt;
 }
 
+// An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
+bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
+  TStatement write(database,
+                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+  write.Bind(1, keyId);
+  write.Bind(2, name);
+  write.Bind(3, type);
+  write.BindBlob(4, data);
+  return write.Step() == SQLITE_DONE;
+}
+
 std::string DwordBytes(std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   std::string bytes(4, '\0');
@@ -272,12 +290,131 @@ void TListing::Forget() {
   Next = 0;
 }
 
+// ---- Damaged stores ----
+
+bool IsDamage(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// True only when SQLite says the store is corrupt or not a database. A store that is busy, locked,
+// read-only or missing is not damaged, and the check does not wait for a busy one.
+bool IsDamaged(const std::string& path) {
+  sqlite3* database = nullptr;
+  int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+  if (result == SQLITE_OK) {
+    TStatement check(database, "PRAGMA quick_check");
+    result = check.Step();
+    if (result == SQLITE_ROW) result = check.Text(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+  }
+  sqlite3_close(database);
+  return IsDamage(result);
+}
+
+// The date and time as YYYYMMDD-HHMMSS.
+std::string Stamp(const TDateTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", time.Year, time.Month, time.Day, time.Hour,
+                time.Minute, time.Second);
+  return text;
+}
+
+// Moves the store and its journal files to a new name beside it; the journal goes along, as it
+// may hold the newest scores and would otherwise be read into the fresh store. An earlier store
+// moved aside in the same second is never overwritten. The new name, or nothing.
+std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now) {
+  const std::string base = path + ".corrupt-" + Stamp(now);
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      for (const char* suffix : {"-wal", "-shm"})
+        renameat2(AT_FDCWD, (path + suffix).c_str(), AT_FDCWD, (target + suffix).c_str(), RENAME_NOREPLACE);
+      return target;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+struct TSalvagedValue {
+  std::int64_t KeyId = 0;
+  std::string Name;
+  int Type = 0;
+  std::string Data;
+};
+
+// Every row of sql (rowid, key_id, name, type, data) up to the first that cannot be read.
+void ReadRows(sqlite3* database, const char* sql, std::map<std::int64_t, TSalvagedValue>& values) {
+  TStatement rows(database, sql);
+  while (rows.Step() == SQLITE_ROW)
+    values.try_emplace(rows.Integer(0), TSalvagedValue{rows.Integer(1), rows.Text(2), static_cast<int>(rows.Integer(3)),
+                                                       rows.Blob(4)});
+}
+
+// What can still be read of a damaged store's values. A scan stops at the first damaged page, so
+// the table is scanned from both ends, and every row that the name index still knows is then
+// looked up by itself.
+std::map<std::int64_t, TSalvagedValue> ReadDamagedValues(sqlite3* database) {
+  std::map<std::int64_t, TSalvagedValue> values;
+  ReadRows(database, "SELECT rowid, key_id, name, type, data FROM reg_values ORDER BY rowid", values);
+  ReadRows(database, "SELECT rowid, key_id, name, type, data FROM reg_values ORDER BY rowid DESC", values);
+  std::vector<std::int64_t> indexed;
+  TStatement index(database, "SELECT rowid FROM reg_values INDEXED BY sqlite_autoindex_reg_values_1 ORDER BY key_id, name");
+  while (index.Step() == SQLITE_ROW) indexed.push_back(index.Integer(0));
+  for (const std::int64_t rowid : indexed) {
+    if (values.count(rowid) != 0) continue;
+    TStatement row(database, "SELECT rowid, key_id, name, type, data FROM reg_values WHERE rowid = ?");
+    row.Bind(1, rowid);
+    if (row.Step() == SQLITE_ROW)
+      values.try_emplace(rowid, TSalvagedValue{row.Integer(1), row.Text(2), static_cast<int>(row.Integer(3)), row.Blob(4)});
+  }
+  return values;
+}
+
+std::map<std::int64_t, std::string> ReadDamagedKeys(sqlite3* database) {
+  std::map<std::int64_t, std::string> keys;
+  for (const char* sql : {"SELECT id, path FROM reg_keys ORDER BY id", "SELECT id, path FROM reg_keys ORDER BY id DESC"}) {
+    TStatement rows(database, sql);
+    while (rows.Step() == SQLITE_ROW) keys.try_emplace(rows.Integer(0), rows.Text(1));
+  }
+  return keys;
+}
+
+// Copies every readable value whose key is known from the damaged store into a fresh one, in
+// one transaction.
+bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
+  sqlite3* damaged = nullptr;
+  std::map<std::int64_t, std::string> keys;
+  std::map<std::int64_t, TSalvagedValue> values;
+  if (sqlite3_open_v2(damagedPath.c_str(), &damaged, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    keys = ReadDamagedKeys(damaged);
+    values = ReadDamagedValues(damaged);
+  }
+  sqlite3_close(damaged);
+
+  sqlite3* fresh = OpenStore(freshPath);
+  if (fresh == nullptr) return false;
+  bool done = Execute(fresh, "BEGIN IMMEDIATE");
+  for (const auto& [rowid, value] : values) {
+    const auto key = keys.find(value.KeyId);
+    if (!done || key == keys.end()) continue;
+    const std::vector<std::string> names = SplitPath(key->second);
+    const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
+    done = made && WriteValue(fresh, made->Id, value.Name, value.Type, value.Data);
+  }
+  done = done && Execute(fresh, "COMMIT");
+  if (!done) Execute(fresh, "ROLLBACK");
+  sqlite3_close(fresh);
+  return done;
+}
+
 }  // namespace
 
 struct TRegistry::TState {
   std::string DatabasePath;
   sqlite3* Database = nullptr;
   std::int64_t KeyId = -1;
+  std::string KeyPath;  // as asked for
   TListing Listing;
 };
 
@@ -303,6 +440,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     return false;
   }
   State->KeyId = found->Id;
+  State->KeyPath = key;
   return true;
 }
 
@@ -317,6 +455,7 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
     return false;
   }
   State->KeyId = found->Id;
+  State->KeyPath = key;
   return true;
 }
 
@@ -325,21 +464,22 @@ void TRegistry::CloseKey() {
   sqlite3_close(State->Database);
   State->Database = nullptr;
   State->KeyId = -1;
+  State->KeyPath.clear();
 }
 
 void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
   const std::string failure = "Failed to set data for '" + name + "'";
   if (State->Database == nullptr) throw TPlatformError(failure);
   State->Listing.Forget();
-  // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-  TStatement write(State->Database,
-                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
-  write.Bind(1, State->KeyId);
-  write.Bind(2, name);
-  write.Bind(3, type);
-  write.BindBlob(4, data);
-  if (write.Step() != SQLITE_DONE) throw TPlatformError(failure);
+  if (!::WriteValue(State->Database, State->KeyId, name, type, data)) throw TPlatformError(failure);
+}
+
+std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
+  CloseKey();
+  if (!IsDamaged(State->DatabasePath)) return std::nullopt;
+  std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
+  if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
+  return movedTo;
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
@@ -381,11 +521,20 @@ std::vector<std::string> TRegistry::GetValueNames() {
   TStatement list(State->Database, (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ?").c_str());
   list.Bind(1, State->KeyId);
   TListing& listing = State->Listing;
-  while (list.Step() == SQLITE_ROW) listing.Add(ListedValue(list));
+  int step;
+  while ((step = list.Step()) == SQLITE_ROW) listing.Add(ListedValue(list));
+  // A listing cut short by a damaged page is not the end of the list: saying so is better than
+  // a graph of some of the scores with a wrong average.
+  if (step != SQLITE_DONE) {
+    listing.Forget();
+    throw TPlatformError("Failed to get data for '" + State->KeyPath + "'");
+  }
   names.reserve(listing.All().size());
   for (const TListedValue& value : listing.All()) names.push_back(value.Name);
   return names;
 }
+
+const std::string& TRegistry::Path() const { return State->DatabasePath; }
 
 std::string TRegistry::DefaultPath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");

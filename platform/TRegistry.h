@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+struct TDateTime;
 
 class TRegistry {
 public:
@@ -32,9 +35,17 @@ public:
   // Throws "Failed to get data for '<name>'" for data longer than 4 bytes and "Invalid data
   // type for '<name>'" for a value that is not a 32-bit integer.
   std::int32_t ReadInteger(const std::string& name);
-  // The names of the open key's values; none when no key is open.
+  // The names of the open key's values; none when no key is open. A store that cannot be read
+  // to the end of the list throws "Failed to get data for '<key>'".
   std::vector<std::string> GetValueNames();
 
+  // A store that SQLite finds corrupt or not a database is moved aside, with its journal, to
+  // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
+  // read is copied into a fresh store in its place. The new name of the damaged store, or
+  // nothing when the store is sound, missing, busy or cannot be read at all.
+  std::optional<std::string> SalvageIfDamaged(const TDateTime& now);
+
+  const std::string& Path() const;
   // The store file of the current user.
   static std::string DefaultPath();
 
