@@ -3,6 +3,7 @@
 #include "platform/TRegistry.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -95,13 +96,39 @@ bool Execute(sqlite3* database, const char* sql) {
 }
 
 // Creates the folder and every missing folder above it, readable by the owner only: the store
-// says when the player played, which is nobody else's business.
+// says when the player played, which is nobody else's business. The store's own folder must be
+// a real folder: a link planted in its place would lead the store into someone else's files.
 bool CreateFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
+    if (slash == std::string::npos) break;
   }
+  struct stat status {};
+  return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// True when the open file is a regular file of this user; such a file is also made the owner's
+// only, as a store made by an older version or copied in may be readable by everyone.
+bool IsOursTightened(int file) {
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) return false;
+  return (status.st_mode & 077) == 0 || fchmod(file, status.st_mode & 0700) == 0;
+}
+
+// True when the store file (opened with flags) and those of its journal files that exist are
+// this user's own regular files, reached without following a link: run as root, a planted link
+// once made the program write into another user's store. A planted pipe does not block the open.
+bool AreOurFiles(const std::string& path, int flags) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const bool store = suffix[0] == '\0';
+    const int file = open((path + suffix).c_str(), (store ? flags : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (file < 0 && !store && errno == ENOENT) continue;
+    const bool ours = file >= 0 && IsOursTightened(file);
+    if (file >= 0) close(file);
+    if (!ours) return false;
+  }
+  return true;
 }
 
 // Makes the store file exist with owner-only permissions before SQLite opens it. SQLite gives
@@ -109,10 +136,7 @@ bool CreateFolders(const std::string& folder) {
 bool CreateStoreFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash))) return false;
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (file < 0) return false;
-  close(file);
-  return true;
+  return AreOurFiles(path, O_RDWR | O_CREAT);
 }
 
 // Two copies switching a new store to WAL at once can deadlock on the file lock, and SQLite
@@ -135,7 +159,7 @@ bool SwitchToWal(sqlite3* database) {
 sqlite3* OpenStore(const std::string& path) {
   if (!CreateStoreFile(path)) return nullptr;
   sqlite3* database = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
     sqlite3_close(database);
     return nullptr;
   }
@@ -153,8 +177,9 @@ sqlite3* OpenStore(const std::string& path) {
 
 // Opens an existing store as it is, for reading only.
 sqlite3* OpenStoreReadOnly(const std::string& path) {
+  if (!AreOurFiles(path, O_RDONLY)) return nullptr;
   sqlite3* database = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
     sqlite3_close(database);
     return nullptr;
   }
@@ -536,14 +561,22 @@ std::vector<std::string> TRegistry::GetValueNames() {
 
 const std::string& TRegistry::Path() const { return State->DatabasePath; }
 
+namespace {
+
+// HOME, or the password database's home folder when HOME is unset or not a full path: an
+// empty HOME once put the store at /.local/share. Empty when there is none.
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = getpwuid(geteuid());
+  return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
+}
+
+}  // namespace
+
 std::string TRegistry::DefaultPath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string folder;
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    folder = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home == nullptr ? "" : home) + "/.local/share";
-  }
-  return folder + "/blinkshot/registry.db";
+  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/blinkshot/registry.db";
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/.local/share/blinkshot/registry.db";
 }

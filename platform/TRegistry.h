@@ -46,7 +46,8 @@ public:
   std::optional<std::string> SalvageIfDamaged(const TDateTime& now);
 
   const std::string& Path() const;
-  // The store file of the current user.
+  // The store file of the current user; empty when the user has no home folder, and no key
+  // opens then.
   static std::string DefaultPath();
 
 private:

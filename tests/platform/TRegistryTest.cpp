@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "platform/TPlatformError.h"
@@ -335,6 +337,82 @@ TEST_F(TRegistryTest, StoreFilesAreForTheOwnerOnly) {
   }
 }
 
+std::vector<std::string> FilesUnder(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Content(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A link planted in place of the store or its folder is never followed, to another store or
+// to where nothing is yet.
+TEST_F(TRegistryTest, LinksInPlaceOfTheStoreAreNotFollowed) {
+  const std::string other = Folder.Path() + "/other";
+  ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+  const std::string otherStore = other + "/registry.db";
+  {
+    TRegistry store(otherStore);
+    ASSERT_TRUE(store.OpenKey("Scores", true));
+    store.WriteInteger("theirs", 1);
+  }
+  struct Case {
+    const char* name;
+    std::string link, target;
+  };
+  const Case cases[] = {
+      {"store to another store", StorePath, otherStore},
+      {"store to nowhere", StorePath, other + "/made.db"},
+      {"wal to another file", StorePath + "-wal", otherStore},
+      {"folder to another folder", Folder.Path() + "/store", other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string storeFolder = Folder.Path() + "/store";
+    std::filesystem::remove_all(storeFolder);
+    if (c.link != storeFolder) {
+      ASSERT_EQ(mkdir(storeFolder.c_str(), 0700), 0);
+    }
+    // A journal link is planted beside a store of our own.
+    if (c.link == StorePath + "-wal") {
+      ASSERT_TRUE(TRegistry(StorePath).OpenKey("Scores", true));
+    }
+    std::filesystem::remove(c.link);
+    ASSERT_EQ(symlink(c.target.c_str(), c.link.c_str()), 0);
+    const std::vector<std::string> before = FilesUnder(other);
+    const std::string theirs = Content(otherStore);
+
+    TRegistry store(StorePath);
+    EXPECT_FALSE(store.OpenKey("Scores", true));
+    EXPECT_EQ(ErrorOf([&] { store.WriteInteger("mine", 2); }), "Failed to set data for 'mine'");
+    EXPECT_FALSE(store.OpenKeyReadOnly("Scores"));
+    EXPECT_EQ(FilesUnder(other), before);
+    EXPECT_EQ(Content(otherStore), theirs);
+  }
+}
+
+TEST_F(TRegistryTest, AnExistingStoreAndItsJournalAreMadeTheOwnersOnly) {
+  {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", true));
+    store.WriteInteger("v", 1);
+  }
+  const std::string files[] = {StorePath, StorePath + "-wal", StorePath + "-shm"};
+  for (const std::string& file : files) ASSERT_EQ(chmod(file.c_str(), 0644), 0) << file;
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", false));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+  }
+}
+
 class TRegistryDefaultPathTest : public TRegistryTest {
 protected:
   void SetUp() override {
@@ -380,6 +458,21 @@ TEST_F(TRegistryDefaultPathTest, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath) {
       unsetenv("XDG_DATA_HOME");
     }
     EXPECT_EQ(TRegistry::DefaultPath(), c.expected);
+  }
+}
+
+TEST_F(TRegistryDefaultPathTest, WithoutHomeTheUsersHomeFolderIsTaken) {
+  unsetenv("XDG_DATA_HOME");
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+    SCOPED_TRACE(home == nullptr ? "(unset)" : home);
+    if (home == nullptr) {
+      unsetenv("HOME");
+    } else {
+      setenv("HOME", home, 1);
+    }
+    EXPECT_EQ(TRegistry::DefaultPath(), std::string(user->pw_dir) + "/.local/share/blinkshot/registry.db");
   }
 }
 
