@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +96,9 @@ bool Execute(sqlite3* database, const char* sql) {
   return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The system's reason for the last failure; a file that is not the user's own sets EPERM.
+std::string SystemReason() { return errno == EPERM ? "not a regular file of this user" : std::strerror(errno); }
+
 // Creates the folder and every missing folder above it, readable by the owner only: the store
 // says when the player played, which is nobody else's business. The store's own folder must be
 // a real folder: a link planted in its place would lead the store into someone else's files.
@@ -105,7 +109,10 @@ bool CreateFolders(const std::string& folder) {
     if (slash == std::string::npos) break;
   }
   struct stat status {};
-  return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (lstat(folder.c_str(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) return true;
+  errno = S_ISLNK(status.st_mode) ? ELOOP : ENOTDIR;
+  return false;
 }
 
 // True when the open file is a regular file of this user; such a file is also made the owner's
@@ -126,7 +133,10 @@ bool AreOurFiles(const std::string& path, int flags) {
     if (file < 0 && !store && errno == ENOENT) continue;
     const bool ours = file >= 0 && IsOursTightened(file);
     if (file >= 0) close(file);
-    if (!ours) return false;
+    if (ours) continue;
+    // Said on the terminal: the open's own error, or this one.
+    if (file >= 0) errno = EPERM;
+    return false;
   }
   return true;
 }
@@ -156,10 +166,16 @@ bool SwitchToWal(sqlite3* database) {
 
 // Opens the store with the settings that let several copies share it and keep every committed
 // write through a crash. Null when the file cannot be opened or is not a database.
-sqlite3* OpenStore(const std::string& path) {
-  if (!CreateStoreFile(path)) return nullptr;
+// reason says why it failed.
+sqlite3* OpenStore(const std::string& path, std::string& reason) {
+  errno = 0;
+  if (!CreateStoreFile(path)) {
+    reason = SystemReason();
+    return nullptr;
+  }
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(database);
     sqlite3_close(database);
     return nullptr;
   }
@@ -169,6 +185,7 @@ sqlite3* OpenStore(const std::string& path) {
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.
   sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (!SwitchToWal(database) || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
+    reason = sqlite3_errmsg(database);
     sqlite3_close(database);
     return nullptr;
   }
@@ -176,10 +193,15 @@ sqlite3* OpenStore(const std::string& path) {
 }
 
 // Opens an existing store as it is, for reading only.
-sqlite3* OpenStoreReadOnly(const std::string& path) {
-  if (!AreOurFiles(path, O_RDONLY)) return nullptr;
+sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
+  errno = 0;
+  if (!AreOurFiles(path, O_RDONLY)) {
+    reason = SystemReason();
+    return nullptr;
+  }
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(database);
     sqlite3_close(database);
     return nullptr;
   }
@@ -417,7 +439,8 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   }
   sqlite3_close(damaged);
 
-  sqlite3* fresh = OpenStore(freshPath);
+  std::string reason;
+  sqlite3* fresh = OpenStore(freshPath, reason);
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
   for (const auto& [rowid, value] : values) {
@@ -440,6 +463,7 @@ struct TRegistry::TState {
   sqlite3* Database = nullptr;
   std::int64_t KeyId = -1;
   std::string KeyPath;  // as asked for
+  std::string Reason;   // why the store last failed, for the terminal
   TListing Listing;
 };
 
@@ -455,13 +479,15 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
-  State->Database = OpenStore(State->DatabasePath);
+  State->Database = OpenStore(State->DatabasePath, State->Reason);
   if (State->Database == nullptr) return false;
   // The keys exist after the first start, so most openings only read.
   std::optional<TKey> found = FindKey(State->Database, key);
   if (!found && canCreate) found = CreateKey(State->Database, names);
   if (!found) {
+    const std::string reason = canCreate ? sqlite3_errmsg(State->Database) : "no such key";
     CloseKey();
+    State->Reason = reason;
     return false;
   }
   State->KeyId = found->Id;
@@ -472,11 +498,12 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   CloseKey();
   if (SplitPath(key).empty()) return false;
-  State->Database = OpenStoreReadOnly(State->DatabasePath);
+  State->Database = OpenStoreReadOnly(State->DatabasePath, State->Reason);
   if (State->Database == nullptr) return false;
   const std::optional<TKey> found = FindKey(State->Database, key);
   if (!found) {
     CloseKey();
+    State->Reason = "no such key";
     return false;
   }
   State->KeyId = found->Id;
@@ -494,9 +521,20 @@ void TRegistry::CloseKey() {
 
 void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
   const std::string failure = "Failed to set data for '" + name + "'";
-  if (State->Database == nullptr) throw TPlatformError(failure);
+  if (State->Database == nullptr) Fail(failure);
   State->Listing.Forget();
-  if (!::WriteValue(State->Database, State->KeyId, name, type, data)) throw TPlatformError(failure);
+  if (!::WriteValue(State->Database, State->KeyId, name, type, data)) {
+    State->Reason = sqlite3_errmsg(State->Database);
+    Fail(failure);
+  }
+}
+
+// The message box keeps its text; the terminal or the journal also learns which file and why.
+void TRegistry::Fail(const std::string& message) const {
+  const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
+  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), message.c_str(),
+               State->Reason.empty() ? "no key is open" : State->Reason.c_str());
+  throw TPlatformError(message);
 }
 
 std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
@@ -517,8 +555,11 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
   // The message is only made when it is needed: the graph reads every score at every paint.
-  const auto failure = [&name] { return TPlatformError("Failed to get data for '" + name + "'"); };
-  if (State->Database == nullptr) throw failure();
+  const auto fail = [&](const std::string& reason) {
+    State->Reason = reason;
+    Fail("Failed to get data for '" + name + "'");
+  };
+  if (State->Database == nullptr) Fail("Failed to get data for '" + name + "'");
   std::optional<TListedValue> read;
   if (const TListedValue* listed = State->Listing.Find(name)) {
     read = *listed;
@@ -527,12 +568,16 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
                      (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
     query.Bind(1, State->KeyId);
     query.Bind(2, name);
-    if (query.Step() != SQLITE_ROW) throw failure();
+    const int step = query.Step();
+    if (step != SQLITE_ROW) fail(step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database));
     read = ListedValue(query);
   }
   // An integer or text in the data column would otherwise read as its text: 7 as "7", 55.
-  if (!read->Short) throw failure();
-  if (read->Type != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
+  if (!read->Short) fail("the data is not a blob of up to 4 bytes");
+  if (read->Type != RegDword) {
+    State->Reason = "the value's type is " + std::to_string(read->Type);
+    Fail("Invalid data type for '" + name + "'");
+  }
   return DwordValue(read->Data);
 }
 
@@ -552,7 +597,8 @@ std::vector<std::string> TRegistry::GetValueNames() {
   // a graph of some of the scores with a wrong average.
   if (step != SQLITE_DONE) {
     listing.Forget();
-    throw TPlatformError("Failed to get data for '" + State->KeyPath + "'");
+    State->Reason = sqlite3_errmsg(State->Database);
+    Fail("Failed to get data for '" + State->KeyPath + "'");
   }
   names.reserve(listing.All().size());
   for (const TListedValue& value : listing.All()) names.push_back(value.Name);

@@ -52,6 +52,8 @@ public:
 
 private:
   void WriteValue(const std::string& name, int type, const std::string& data);
+  // Throws message, after one line on standard error with the store's path and the reason.
+  [[noreturn]] void Fail(const std::string& message) const;
 
   // The store file, the open key's connection and what the last listing of it read.
   struct TState;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -279,6 +280,34 @@ TEST_F(TRegistryTest, AFolderPathThroughAFileFailsTheWrite) {
             "Failed to set data for '2026*12*17*12*00*00*000'");
 }
 
+// The message box keeps its text; the terminal learns which file and why, in one line.
+TEST_F(TRegistryTest, EveryErrorSaysOnStandardErrorWhichFileAndWhy) {
+  PutRaw("Scores", "s", 1, "61626300");
+  std::ofstream(Folder.Path() + "/other") << "a file where a folder should be";
+  struct Case {
+    std::string path;
+    std::function<void(TRegistry&)> action;
+    std::string line;
+  };
+  const std::string notAFolder = Folder.Path() + "/other/registry.db";
+  const Case cases[] = {
+      {notAFolder, [](TRegistry& store) { store.OpenKey("Scores", true); store.WriteInteger("v", 1); },
+       "blinkshot: " + notAFolder + ": Failed to set data for 'v': Not a directory\n"},
+      {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("s"); },
+       "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
+      {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("none"); },
+       "blinkshot: " + StorePath + ": Failed to get data for 'none': no such value\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TRegistry store(c.path);
+    testing::internal::CaptureStderr();
+    const std::string error = ErrorOf([&] { c.action(store); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 // Root passes every permission check, so when the tests run as root the unwritable folder is
 // tried by a child process running as the unprivileged user "nobody".
 constexpr uid_t Nobody = 65534;
@@ -309,7 +338,8 @@ TEST_F(TRegistryTest, AReadOnlyFolderFailsTheWrite) {
     ASSERT_EQ(chown(storeFolder.c_str(), owner, owner), 0);
     ASSERT_EQ(chmod(storeFolder.c_str(), 0500), 0);
     EXPECT_EXIT(ExpectWriteFailsAsOrdinaryUser(StorePath), ::testing::ExitedWithCode(0),
-                "^Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000'\n$");
+                "^blinkshot: " + StorePath + ": Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000': "
+                "Permission denied\nFailed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000'\n$");
   }
 }
 
