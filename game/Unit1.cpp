@@ -8,15 +8,20 @@
 #include "game/ScoreStore.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
+#include "kit/KX_Menu.h"
 #include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
+#include "platform/TImageList.h"
 #include "platform/TLabel.h"
 #include "platform/TMemo.h"
+#include "platform/TMenuItem.h"
 #include "platform/TPaintBox.h"
+#include "platform/TPopupMenu.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRandom.h"
 #include "platform/TRegistry.h"
 #include "platform/TTimer.h"
+#include "platform/TTrayIcon.h"
 
 TForm1* Form1 = nullptr;
 int ClickCount = 0;
@@ -52,6 +57,14 @@ TLabel& MakeFixedLabel(TForm& form, const char* name, TRect bounds, const char* 
   return label;
 }
 
+TMenuItem& MakeMenuItem(TForm& form, TPopupMenu& menu, const char* name, const char* caption, int imageIndex) {
+  TMenuItem& item = MakeNamed<TMenuItem>(form, name);
+  item.Caption = caption;
+  item.ImageIndex = imageIndex;
+  menu.Items().Add(item);
+  return item;
+}
+
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
@@ -73,6 +86,7 @@ void TForm1::LoadDesign() {
   Timer1 = &MakeNamed<TTimer>(*this, "Timer1");
   Timer1->SetEnabled(false);
   Timer1->SetInterval(150);
+  CreateTray();
 
   CreateGameScreens();
   CreateTitleScreen();
@@ -121,6 +135,28 @@ void TForm1::CreateGameScreens() {
   KX_Button2->Hide();
 }
 
+// The notification-area icon, shown from here on, and its menu: a title band above three
+// commands with pictures.
+void TForm1::CreateTray() {
+  CoolTrayIcon1 = &MakeNamed<TTrayIcon>(*this, "CoolTrayIcon1");
+  CoolTrayIcon1->SetIcon("blinkshot");
+  CoolTrayIcon1->SetHint("Blinkshot");
+  CoolTrayIcon1->MinimizeToTray = true;
+  CoolTrayIcon1->SetIconVisible(true);
+
+  PopupMenu1 = &MakeNamed<TPopupMenu>(*this, "PopupMenu1");
+  N1 = &MakeMenuItem(*this, *PopupMenu1, "N1", "-", -1);
+  N1->Hint = "Blinkshot v1.0";
+  ShowHidewindow1 = &MakeMenuItem(*this, *PopupMenu1, "ShowHidewindow1", "Show/Hide window", 0);
+  About1 = &MakeMenuItem(*this, *PopupMenu1, "About1", "About", 1);
+  Exit1 = &MakeMenuItem(*this, *PopupMenu1, "Exit1", "Exit", 2);
+
+  PngImageList1 = &MakeNamed<TImageList>(*this, "PngImageList1");
+  for (const char* picture : {"tray-show.png", "tray-about.png", "tray-exit.png"}) PngImageList1->AddPng(picture);
+  PopupMenu1->Images = PngImageList1;
+  CoolTrayIcon1->PopupMenu = PopupMenu1;
+}
+
 // The title screen's buttons and title, and "Back", in their stacking order.
 void TForm1::CreateTitleScreen() {
   const TFont menuFont{.Name = "Segoe UI", .Height = 18, .Italic = true};
@@ -152,6 +188,11 @@ void TForm1::BindHandlers() {
   KX_Button6->OnClick = [this](TObject* sender) { KX_Button6Click(sender); };
   KX_Button7->OnClick = [this](TObject* sender) { KX_Button7Click(sender); };
   KX_Button8->OnClick = [this](TObject* sender) { KX_Button8Click(sender); };
+  OnMinimize = [this](TObject* sender) { FormMinimize(sender); };
+  CoolTrayIcon1->OnDblClick = [this](TObject* sender) { CoolTrayIcon1DblClick(sender); };
+  ShowHidewindow1->OnClick = [this](TObject* sender) { CoolTrayIcon1DblClick(sender); };
+  About1->OnClick = [this](TObject* sender) { About1Click(sender); };
+  Exit1->OnClick = [this](TObject* sender) { Exit1Click(sender); };
 }
 
 // ---- Creation and painting ----
@@ -162,7 +203,7 @@ void TForm1::FormCreate(TObject*) {
   // colours.
   RecordProgramPath();
   ApplyFormTheme(*this);
-  // FIXME: the tray menu gets the kit's painter here once the program has a tray icon.
+  ApplyMenuTheme(*PopupMenu1);
   TFont scoreFont = Label4->Font();
   scoreFont.Color = FontDisabledColor;
   Label4->SetFont(scoreFont);
@@ -237,6 +278,28 @@ void TForm1::KX_Button8Click(TObject*) {
   KX_Button7->Show();
   SetTitleScreenVisible(false);
 }
+
+// ---- The notification area ----
+
+// Minimising hides the window to the notification area. Where the desktop has none, nothing
+// could bring a hidden window back, so there it stays an ordinary minimised window.
+void TForm1::FormMinimize(TObject*) {
+  if (!CoolTrayIcon1->MinimizeToTray || !CoolTrayIcon1->TrayAvailable()) return;
+  CoolTrayIcon1->HideMainForm();
+  CoolTrayIcon1->SetIconVisible(true);
+}
+
+void TForm1::CoolTrayIcon1DblClick(TObject*) {
+  if (Visible()) CoolTrayIcon1->HideMainForm();
+  else CoolTrayIcon1->ShowMainForm();
+}
+
+// The menu works while the about window is open; then "About" has nothing to do.
+void TForm1::About1Click(TObject*) {
+  if (!FormAbout->Visible()) FormAbout->ShowModal();
+}
+
+void TForm1::Exit1Click(TObject*) { Close(); }
 
 // ---- The game ----
 

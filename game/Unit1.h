@@ -4,12 +4,16 @@
 
 #include "platform/TForm.h"
 
+class TImageList;
 class TKX_Button;
 class TKX_Variables;
 class TLabel;
 class TMemo;
+class TMenuItem;
 class TPaintBox;
+class TPopupMenu;
 class TTimer;
+class TTrayIcon;
 
 class TForm1 : public TForm {
 public:
@@ -33,6 +37,13 @@ public:
   // Components without a shape.
   TTimer* Timer1 = nullptr;
   TKX_Variables* KX_Variables1 = nullptr;
+  TTrayIcon* CoolTrayIcon1 = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;  // the tray icon's menu
+  TMenuItem* N1 = nullptr;           // its title band, "Blinkshot v1.0"
+  TMenuItem* ShowHidewindow1 = nullptr;
+  TMenuItem* About1 = nullptr;
+  TMenuItem* Exit1 = nullptr;
+  TImageList* PngImageList1 = nullptr;  // the menu's pictures
 
   // ---- Handlers ----
   void FormCreate(TObject* Sender);
@@ -47,11 +58,16 @@ public:
   void KX_Button8Click(TObject* Sender);  // "Instructions"
   void Timer1Timer(TObject* Sender);
   void PaintBox1Paint(TObject* Sender);
+  void FormMinimize(TObject* Sender);
+  void CoolTrayIcon1DblClick(TObject* Sender);  // also "Show/Hide window"
+  void About1Click(TObject* Sender);
+  void Exit1Click(TObject* Sender);
 
 private:
   void LoadDesign();
   void CreateTitleScreen();
   void CreateGameScreens();
+  void CreateTray();
   void BindHandlers();
   void SetTitleScreenVisible(bool visible);
   // The graph comes up anew: a score it cannot read is reported once more.

@@ -14,6 +14,7 @@
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TLabel.h"
+#include "platform/TPopupMenu.h"
 #include "platform/TRegistry.h"
 #include "platform/TTimer.h"
 #include "platform/test/TTestHost.h"
@@ -86,6 +87,7 @@ TEST_F(MainWindowTest, StartsThemedOnTheTitleScreen) {
   EXPECT_EQ(Form1->Font().Name, "Tahoma");
   EXPECT_EQ(Form1->Font().Color, FontColor);
   EXPECT_EQ(Form1->Label4->Font().Color, FontDisabledColor);
+  EXPECT_TRUE(Form1->PopupMenu1->OwnerDraw);  // the tray menu has the kit's painter
   EXPECT_TRUE(Host.MessageBoxes.empty());
   EXPECT_TRUE(StoredScoreNames().empty());
 }
@@ -250,6 +252,7 @@ TEST_F(MainWindowTest, AStoreThatCannotBeWrittenAtStartLeavesTheUnthemedColours)
   EXPECT_EQ(Form1->Color(), clBtnFace);
   EXPECT_EQ(Form1->Font().Color, clWindowText);
   EXPECT_EQ(Form1->Label4->Font().Color, 0x00C5C5C5);
+  EXPECT_FALSE(Form1->PopupMenu1->OwnerDraw);  // the tray menu keeps the plain look
   EXPECT_EQ(Visible(), TitleScreen);
 }
 
