@@ -11,6 +11,9 @@
 #include "kit/KX_Color.h"
 #include "platform/PngFiles.h"
 #include "platform/TApplication.h"
+#include "platform/TMenuItem.h"
+#include "platform/TMenuWindow.h"
+#include "platform/TPopupMenu.h"
 #include "platform/test/TTestHost.h"
 #include "tools/GameDriver.h"
 
@@ -65,6 +68,15 @@ int main(int argc, char** argv) {
   NoVisualStyle = true;
   saved &= SaveAbout(host, folder, "about-classic");
   NoVisualStyle = false;
+
+  // The tray menu as it opens, then with the pointer on "About".
+  host.RightClickTrayIcon(*Form1->CoolTrayIcon1, {1880, 1060});
+  TMenuWindow& trayMenu = Form1->PopupMenu1->Level(1);
+  saved &= Save(host, folder, "tray-menu", trayMenu);
+  const TRect about = trayMenu.ItemRect(*Form1->About1);
+  host.MoveMouse(trayMenu, about.Left + 40, about.Top + 10);
+  saved &= Save(host, folder, "tray-menu-about", trayMenu);
+  host.PressKey(trayMenu, VK_ESCAPE);
 
   host.ClickControl(*Form1->KX_Button8);
   saved &= Save(host, folder, "instructions");
