@@ -53,6 +53,10 @@ void TTrayIcon::HandleActivation(std::int64_t timeMs) {
   });
 }
 
+void TTrayIcon::HandleDoubleClickPress(std::int64_t timeMs) {
+  if (PendingActivation) HandleActivation(timeMs);
+}
+
 void TTrayIcon::HandleContextPopup(TPoint screen) {
   Application->Dispatch([this, screen] {
     if (OnContextPopup) OnContextPopup(this, screen);

@@ -51,9 +51,11 @@ public:
   // ---- For the hosts ----
   // A left click on the icon, or an activation where the desktop reports no clicks, at timeMs
   // on the host's clock. Two within the double-click time are a double click; one alone does
-  // nothing. Desktops that report double clicks report both presses too, so this one rule
-  // serves every protocol.
+  // nothing. So one rule serves the protocols that report clicks and those that only activate.
   void HandleActivation(std::int64_t timeMs);
+  // The second press of a double click as the desktop reports it: it completes a click still
+  // pending, and is passed over where the press came as a click of its own as well.
+  void HandleDoubleClickPress(std::int64_t timeMs);
   void HandleContextPopup(TPoint screen);
 
 private:

@@ -21,14 +21,16 @@ void TQtTrayIcon::SetVisible(bool visible) { Peer.setVisible(visible); }
 // Asked anew each time: a panel may come or go while the program runs.
 bool TQtTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-// An embedded icon reports each left press as a trigger and the second of a double click once
-// more as a double click; over StatusNotifierItem a panel only ever sends activations, which Qt
-// also reports as triggers. The icon makes its double clicks from the triggers alone, so both
-// work alike. Over StatusNotifierItem the icon exports no menu of its own: the panel then asks
-// for the context menu, and the program's own menu opens at the pointer.
+// An embedded icon reports a left press as a trigger, but the second press of a double click
+// only as a double click (seen with Qt 6.4 in trayer). Over StatusNotifierItem a panel only ever
+// sends activations, which Qt reports as triggers. The icon makes the double clicks of both
+// from the presses. Over StatusNotifierItem the icon exports no menu of its own: the panel then
+// asks for the context menu, and the program's own menu opens at the pointer.
 void TQtTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::Trigger) {
     Icon.HandleActivation(Application->Host().NowMs());
+  } else if (reason == QSystemTrayIcon::DoubleClick) {
+    Icon.HandleDoubleClickPress(Application->Host().NowMs());
   } else if (reason == QSystemTrayIcon::Context) {
     const QPoint pointer = QCursor::pos();
     Icon.HandleContextPopup({pointer.x(), pointer.y()});

@@ -193,8 +193,9 @@ void TTestHost::ClickTrayIcon(TTrayIcon& icon) {
 }
 
 void TTestHost::DoubleClickTrayIcon(TTrayIcon& icon) {
-  ClickTrayIcon(icon);
-  ClickTrayIcon(icon);
+  icon.HandleActivation(Clock);
+  icon.HandleDoubleClickPress(Clock);
+  ProcessPendingPaints();
 }
 
 void TTestHost::RightClickTrayIcon(TTrayIcon& icon, TPoint screen) {

@@ -52,8 +52,9 @@ public:
   void PressKey(TForm& form, TVirtualKey key, TShiftState shift = 0);
   // The pointer comes to rest at a client point, long enough for a tooltip.
   void RestPointer(TForm& form, int x, int y);
-  // The user's actions on a notification-area icon: a single left click, a double click (two
-  // clicks at the same moment), and a right click with the pointer at screen.
+  // The user's actions on a notification-area icon: a single left click, a double click (a
+  // click, then the desktop's double click at the same moment), and a right click with the
+  // pointer at screen.
   void ClickTrayIcon(TTrayIcon& icon);
   void DoubleClickTrayIcon(TTrayIcon& icon);
   void RightClickTrayIcon(TTrayIcon& icon, TPoint screen);

@@ -84,3 +84,31 @@ wait_pixel() {
   done
   fail "pixel ($x, $y) is $seen, not $colour"
 }
+
+# start_tray: trayer, an XEmbed notification area at the bottom right of the screen, which
+# keeps windows off its row as a panel does.
+start_tray() {
+  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut true >"$WORK/trayer.log" 2>&1 &
+  CHILDREN+=($!)
+}
+
+# Waits for the program's icon to be embedded in the tray and prints the screen point of its
+# middle. Qt names the icon's window after the program, as it does the main window.
+wait_tray_icon() {
+  local line
+  for _ in $(seq 300); do
+    line=$(xwininfo -root -tree 2>/dev/null | grep '"blinkshot": ("blinkshot" "blinkshot")' | grep -v '822x606' | head -n1)
+    if [ -n "$line" ]; then
+      echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }'
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no icon in the tray"
+}
+
+# Saves the whole screen as a PPM picture: popups are windows of their own.
+screenshot_root() {
+  xwd -silent -root | convert xwd:- "$1"
+}

@@ -3,6 +3,7 @@
 screen.py FILE pixel X Y            prints the pixel as RRGGBB
 screen.py FILE count RRGGBB L T R B  prints how many pixels of that colour lie in the box
 screen.py FILE find RRGGBB [L T R B] prints the centre of the box around the pixels of that colour
+screen.py FILE box RRGGBB [L T R B]  prints that box as L T R B, right and bottom outside it
 """
 import sys
 
@@ -42,7 +43,7 @@ def main():
         colour = args[0].upper()
         left, top, right, bottom = map(int, args[1:5])
         print(sum(1 for y in range(top, bottom) for x in range(left, right) if at(x, y) == colour))
-    elif command == "find":
+    elif command in ("find", "box"):
         colour = args[0].upper()
         left, top, right, bottom = map(int, args[1:5]) if len(args) == 5 else (0, 0, width, height)
         hits = [(x, y) for y in range(top, bottom) for x in range(left, right) if at(x, y) == colour]
@@ -50,7 +51,10 @@ def main():
             sys.exit(1)
         xs = [x for x, _ in hits]
         ys = [y for _, y in hits]
-        print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+        if command == "box":
+            print(min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        else:
+            print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
     else:
         sys.exit("unknown command " + command)
 

@@ -77,6 +77,22 @@ TEST_F(TrayIconTest, TwoClicksWithinTheDoubleClickTimeAreOneDoubleClick) {
   EXPECT_EQ(doubleClicks, 2);
 }
 
+// Desktops report the second press of a double click as such, some also as a click: either way
+// one double click.
+TEST_F(TrayIconTest, DesktopsDoubleClickCompletesAPendingClickOnly) {
+  int doubleClicks = 0;
+  Icon.OnDblClick = [&](TObject*) { ++doubleClicks; };
+  Icon.HandleDoubleClickPress(0);  // nothing pending: passed over
+  EXPECT_EQ(doubleClicks, 0);
+  Icon.HandleActivation(1000);
+  Icon.HandleDoubleClickPress(1100);
+  EXPECT_EQ(doubleClicks, 1);
+  Icon.HandleActivation(3000);
+  Icon.HandleActivation(3100);
+  Icon.HandleDoubleClickPress(3100);
+  EXPECT_EQ(doubleClicks, 2);
+}
+
 TEST_F(TrayIconTest, RightClickOpensThePopupMenuAtThePointer) {
   TPopupMenu& menu = Main.CreateComponent<TPopupMenu>();
   TMenuItem& item = Main.CreateComponent<TMenuItem>();
