@@ -94,11 +94,14 @@ start_tray() {
 }
 
 # Waits for the program's icon to be embedded in the tray and prints the screen point of its
-# middle. Qt names the icon's window after the program, as it does the main window.
+# middle. Qt names the icon's window after the program, as it does the main window; once
+# embedded it is the first such window below the tray's panel. The tree is read to its end: a
+# reader that stopped early could fail the pipeline while xwininfo still writes.
 wait_tray_icon() {
   local line
   for _ in $(seq 300); do
-    line=$(xwininfo -root -tree 2>/dev/null | grep '"blinkshot": ("blinkshot" "blinkshot")' | grep -v '822x606' | head -n1)
+    line=$(xwininfo -root -tree 2>/dev/null |
+      awk '/"panel": \("panel" "trayer"\)/ { below = 5; next } below-- > 0 && !found && /"blinkshot": \("blinkshot" "blinkshot"\)/ { print; found = 1 }')
     if [ -n "$line" ]; then
       echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }'
       return 0

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real program on a desktop without a notification area: minimising keeps the window and
+# its taskbar entry, as hiding it would lose it. Once a tray appears, the icon shows in it and
+# minimising hides the window to it.
+source "$(dirname "$0")/desktop.sh"
+BINARY=$1
+
+start_desktop
+export XDG_DATA_HOME="$WORK/data"
+"$BINARY" >"$WORK/blinkshot.log" 2>&1 &
+APP=$!
+CHILDREN+=("$APP")
+WIN=$(wait_window Blinkshot)
+wait_pixel "$WIN" 400 40 E4E8EF
+ID=$(printf '0x%x' "$WIN")
+
+in_taskbar() { xprop -root _NET_CLIENT_LIST | grep -qi "$ID"; }
+is_iconic() { xprop -id "$WIN" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+
+xdotool windowminimize "$WIN"
+for _ in $(seq 50); do is_iconic && break; sleep 0.1; done
+is_iconic || fail "the window was not minimised"
+sleep 1
+in_taskbar || fail "with no tray the minimised window lost its taskbar entry"
+
+start_tray
+read -r IX IY < <(wait_tray_icon)
+xdotool windowactivate "$WIN"
+for _ in $(seq 50); do is_iconic || break; sleep 0.1; done
+xdotool windowminimize "$WIN"
+for _ in $(seq 50); do in_taskbar || break; sleep 0.1; done
+in_taskbar && fail "with a tray the minimised window keeps its taskbar entry"
+xwininfo -id "$WIN" | grep -q IsViewable && fail "with a tray the minimised window is still mapped"
+
+kill -0 "$APP" 2>/dev/null || fail "the program is gone"
+kill "$APP"
+echo "e2e no tray: minimise kept the taskbar entry; the icon came at ($IX, $IY) with the tray, and minimise hid the window to it"
