@@ -4,6 +4,7 @@
 #include <string>
 
 #include "about/KX_About.h"
+#include "game/PendingScores.h"
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
 #include "kit/KX_Button.h"
@@ -57,6 +58,7 @@ TLabel& MakeFixedLabel(TForm& form, const char* name, TRect bounds, const char* 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   LoadDesign();
   BindHandlers();
+  PendingScores = &CreateComponent<TPendingScores>();
 }
 
 void TForm1::LoadDesign() {
@@ -166,6 +168,8 @@ void TForm1::FormCreate(TObject*) {
   TFont scoreFont = Label4->Font();
   scoreFont.Color = FontDisabledColor;
   Label4->SetFont(scoreFont);
+  // Scores of games that ended while the store was busy, when the program ended before it was free.
+  PendingScores->TakeJournal();
 }
 
 void TForm1::FormPaint(TObject*) {
@@ -176,6 +180,8 @@ void TForm1::FormPaint(TObject*) {
 // The graph is read afresh at every paint, so that scores written by another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
   TRegistry store;
+  // Making the scores key waits for another process's write; the paint does not.
+  store.SetBusyTimeout(WindowBusyTimeout);
   // A store this user cannot write, a read-only file or folder, still shows its scores.
   if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
   std::optional<std::string> average;
@@ -269,5 +275,5 @@ void TForm1::Timer1Timer(TObject*) {
   Label1->Show();
   Label4->Show();
   Label4->SetCaption(std::to_string(ClickCount));
-  RecordScore(ClickCount);
+  PendingScores->Record(ClickCount);
 }

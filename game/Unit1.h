@@ -9,6 +9,7 @@ class TKX_Variables;
 class TLabel;
 class TMemo;
 class TPaintBox;
+class TPendingScores;
 class TTimer;
 
 class TForm1 : public TForm {
@@ -33,6 +34,8 @@ public:
   // Components without a shape.
   TTimer* Timer1 = nullptr;
   TKX_Variables* KX_Variables1 = nullptr;
+  // The scores that wait for a busy store; they die with the window, and the journal keeps them.
+  TPendingScores* PendingScores = nullptr;
 
   // ---- Handlers ----
   void FormCreate(TObject* Sender);
