@@ -2,8 +2,11 @@
 // closes it again, so several running copies of the program can share it.
 #include "game/ScoreStore.h"
 
+#include <optional>
+
 #include "platform/TApplication.h"
 #include "platform/TDateTime.h"
+#include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
 
 std::string TwoDigits(int n) {
@@ -20,6 +23,18 @@ std::string ScoreValueName(const TDateTime& time) {
   return TwoDigits(time.Year) + "*" + TwoDigits(time.Month) + "*" + TwoDigits(time.Day) + "*" +
          TwoDigits(time.Hour) + "*" + TwoDigits(time.Minute) + "*" + TwoDigits(time.Second) + "*" +
          ThreeDigits(time.Millisecond);
+}
+
+void SalvageScoreStore() {
+  TRegistry store;
+  const std::optional<std::string> movedTo = store.SalvageIfDamaged(Now());
+  if (!movedTo) return;
+  const std::size_t saved = store.OpenKey(ScoresKey, false) ? store.GetValueNames().size() : 0;
+  store.CloseKey();
+  // Shown as an error, but the start goes on with the fresh store.
+  Application->ShowException(TPlatformError("The score store " + store.Path() + " was damaged. It has been moved to " +
+                                            *movedTo + ", and " + std::to_string(saved) +
+                                            (saved == 1 ? " score was" : " scores were") + " saved in a new store."));
 }
 
 void RecordProgramPath() {

@@ -19,6 +19,9 @@ std::string ThreeDigits(int n);
 // names of four-digit years sort in the order the games ended.
 std::string ScoreValueName(const TDateTime& time);
 
+// Moves a damaged store aside and saves what can be read of it into a fresh one, telling the
+// player once in a message box which files and how many scores.
+void SalvageScoreStore();
 // Writes the running program's full path as the default value of the program's key.
 void RecordProgramPath();
 // Writes score under the name of the current local time, replacing a value of the same name.

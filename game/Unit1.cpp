@@ -159,6 +159,7 @@ void TForm1::BindHandlers() {
 // ---- Creation and painting ----
 
 void TForm1::FormCreate(TObject*) {
+  SalvageScoreStore();
   // A failure here is reported by the loop and skips the theme: the window keeps its design
   // colours.
   RecordProgramPath();
@@ -177,7 +178,8 @@ void TForm1::FormPaint(TObject*) {
 // The graph is read afresh at every paint, so that scores written by another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
   TRegistry store;
-  store.OpenKey(ScoresKey, true);
+  // A store this user cannot write, a read-only file or folder, still shows its scores.
+  if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
   std::optional<std::string> average;
   try {
     average = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);

@@ -2,6 +2,8 @@
 // several copies at once; and checks a store afterwards.
 //   ScoreWriter write FILE WRITER COUNT  writes COUNT scores (0: until killed), printing
 //                                        "NAME VALUE" once each write has returned
+//   ScoreWriter fill FILE COUNT          writes COUNT scores in one transaction and folds the
+//                                        journal into the store file
 //   ScoreWriter check FILE               prints SQLite's integrity check, then "NAME VALUE"
 //                                        for every stored score
 #include <sqlite3.h>
@@ -41,6 +43,30 @@ int WriteScores(const std::string& file, int writer, int count) {
   return 0;
 }
 
+int FillStore(const std::string& file, int count) {
+  if (!TRegistry(file).OpenKey(ScoresKey, true)) return 1;
+  sqlite3* database = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  bool done = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(database,
+                                 "INSERT INTO reg_values (key_id, name, type, data)"
+                                 " SELECT id, ?1, 4, ?2 FROM reg_keys WHERE path = ?3",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+  for (int index = 0; done && index < count; ++index) {
+    const std::string name = ScoreValueName(ScoreTime(0, index));
+    const unsigned char data[4] = {static_cast<unsigned char>(index % 100 + 1), 0, 0, 0};
+    sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, data, 4, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, ScoresKey, -1, SQLITE_STATIC);
+    done = sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+  }
+  sqlite3_finalize(insert);
+  done = done && sqlite3_exec(database, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(database);
+  return done ? 0 : 1;
+}
+
 int CheckStore(const std::string& file) {
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
@@ -66,11 +92,12 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   try {
     if (mode == "write" && argc == 5) return WriteScores(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (mode == "fill" && argc == 4) return FillStore(argv[2], std::atoi(argv[3]));
     if (mode == "check" && argc == 3) return CheckStore(argv[2]);
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter check FILE\n");
+  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter fill FILE COUNT | ScoreWriter check FILE\n");
   return 2;
 }
