@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "about/KX_About.h"
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
 #include "kit/KX_Button.h"
@@ -245,8 +246,7 @@ void TForm1::KX_Button4Click(TObject*) {
   SetTitleScreenVisible(false);
 }
 
-// FIXME: opens the about window modally once the program has one.
-void TForm1::KX_Button5Click(TObject*) {}
+void TForm1::KX_Button5Click(TObject*) { FormAbout->ShowModal(); }
 
 void TForm1::KX_Button6Click(TObject*) { Close(); }
 

@@ -45,6 +45,19 @@ void PlotPixel(TBitmap& target, const TRect& area, TPoint p, std::uint32_t pixel
   if (area.Contains(p)) target.Row(p.Y)[p.X] = pixel;
 }
 
+// Source over destination, the source premultiplied by its alpha; the result stays opaque.
+std::uint32_t BlendOver(std::uint32_t source, std::uint32_t below) {
+  const std::uint32_t alpha = source >> 24;
+  if (alpha == 0) return below;
+  std::uint32_t result = 0xFF000000u;
+  for (const int shift : {0, 8, 16}) {
+    const std::uint32_t over = (source >> shift) & 0xFFu;
+    const std::uint32_t under = (below >> shift) & 0xFFu;
+    result |= (over + (under * (255 - alpha) + 127) / 255) << shift;
+  }
+  return result;
+}
+
 // Calls plot for every pixel of the line from a to b, both ends included. The walk always starts
 // at the same end whichever way the caller drew it, so a line drawn backwards covers the same
 // pixels as drawn forwards; the callers then leave out the end pixel they were asked to.
@@ -336,6 +349,16 @@ TColor TCanvas::GetPixel(int x, int y) const {
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
   PlotPixel(Target, DrawableArea(Target, Clip), {x + Origin.X, y + Origin.Y}, PixelOf(color));
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& picture) {
+  const TPoint at{x + Origin.X, y + Origin.Y};
+  const TRect area = DrawableArea(Target, Clip).Intersect(Bounds(at.X, at.Y, picture.Width, picture.Height));
+  for (int row = area.Top; row < area.Bottom; ++row) {
+    const std::uint32_t* source = picture.Row(row - at.Y) + (area.Left - at.X);
+    std::uint32_t* target = Target.Row(row) + area.Left;
+    for (int i = 0; i < area.Width(); ++i) target[i] = BlendOver(source[i], target[i]);
+  }
 }
 
 void TCanvas::RemoveClipRegion() { Clip = BoundsOf(Target); }

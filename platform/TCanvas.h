@@ -71,6 +71,9 @@ public:
   // 0x00BBGGRR; reading outside the drawable area gives 0xFFFFFFFF, writing there does nothing.
   TColor GetPixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
+  // A picture of premultiplied 0xAARRGGBB pixels with its top left at (x, y), laid over what is
+  // there: transparent parts leave it, half transparent ones blend with it.
+  void Draw(int x, int y, const TBitmap& picture);
 
   // Lets later drawing reach the whole target, not just the control or item being painted.
   void RemoveClipRegion();

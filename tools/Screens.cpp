@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "about/KX_About.h"
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"
+#include "kit/KX_Color.h"
 #include "platform/PngFiles.h"
 #include "platform/TApplication.h"
 #include "platform/test/TTestHost.h"
@@ -14,11 +16,26 @@
 
 namespace {
 
-bool Save(TTestHost& host, const std::string& folder, const char* name) {
+bool Save(TTestHost& host, const std::string& folder, const char* name, const TForm& form) {
   const std::string path = folder + "/" + name + ".png";
-  if (SavePng(host.Screen(*Form1), path)) return true;
+  if (SavePng(host.Screen(form), path)) return true;
   std::fprintf(stderr, "blinkshot-screens: cannot write %s\n", path.c_str());
   return false;
+}
+
+bool Save(TTestHost& host, const std::string& folder, const char* name) { return Save(host, folder, name, *Form1); }
+
+// Opens the about window from the title screen, saves it and closes it again.
+bool SaveAbout(TTestHost& host, const std::string& folder, const char* name) {
+  bool saved = false;
+  host.ModalDriver = [&](TForm& about) {
+    saved = Save(host, folder, name, about);
+    about.Close();
+  };
+  host.ClickControl(*Form1->KX_Button5);
+  host.ModalDriver = nullptr;
+  host.Advance(600);  // so that the next click is not taken for a double click
+  return saved;
 }
 
 }  // namespace
@@ -43,6 +60,11 @@ int main(int argc, char** argv) {
   host.MoveMouse(*Form1, Form1->KX_Button3->Left() + 20, Form1->KX_Button3->Top() + 20);
   host.Advance(20);
   saved &= Save(host, folder, "title-hover");
+
+  saved &= SaveAbout(host, folder, "about");
+  NoVisualStyle = true;
+  saved &= SaveAbout(host, folder, "about-classic");
+  NoVisualStyle = false;
 
   host.ClickControl(*Form1->KX_Button8);
   saved &= Save(host, folder, "instructions");

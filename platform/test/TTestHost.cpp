@@ -64,8 +64,9 @@ public:
   }
   TPoint ClientOrigin() const override { return Origin; }
 
+  bool Pending() const { return Visible && !Dirty.IsEmpty(); }
   void PaintPending() {
-    if (!Visible || Dirty.IsEmpty()) return;
+    if (!Pending()) return;
     const TRect area = Dirty;
     Dirty = {};
     RepaintNow(area);
@@ -206,11 +207,19 @@ void TTestHost::Advance(std::int64_t ms) {
   Clock = until;
 }
 
+// A paint may ask for another (a window that takes a new colour as it paints), and an idle loop
+// would run that one too. A paint that asks every time would never let the loop rest; here it
+// stops after a few rounds, so that a test sees the frames pile up instead of hanging.
 void TTestHost::ProcessPendingPaints() {
-  // Copied first: a paint may create or destroy windows.
-  std::vector<TTestWindow*> windows;
-  for (const auto& entry : Windows) windows.push_back(entry.second);
-  for (TTestWindow* window : windows) window->PaintPending();
+  constexpr int Rounds = 8;
+  for (int round = 0; round < Rounds; ++round) {
+    // Copied first: a paint may create or destroy windows.
+    std::vector<TTestWindow*> windows;
+    for (const auto& entry : Windows)
+      if (entry.second->Pending()) windows.push_back(entry.second);
+    if (windows.empty()) return;
+    for (TTestWindow* window : windows) window->PaintPending();
+  }
 }
 
 // ---- Reading ----

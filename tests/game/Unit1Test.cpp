@@ -92,6 +92,7 @@ TEST_F(MainWindowTest, StartsThemedOnTheTitleScreen) {
 
 TEST_F(MainWindowTest, HandlersSwitchBetweenExactlyTheScreensComponents) {
   Start();
+  Host.ModalDriver = [](TForm& about) { about.Close(); };
   struct TStep {
     const char* Action;
     TKX_Button* TForm1::*Button;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <set>
@@ -313,6 +314,35 @@ TEST(TCanvasPixels, RemovingTheClipRegionReachesTheWholeTarget) {
   EXPECT_EQ(canvas.GetPixel(3, 2), Ink);
   EXPECT_EQ(canvas.GetPixel(4, 0), Outside);  // still not beyond the target
   EXPECT_EQ(Picture(bitmap), Rows({"ooo...", "......", "......", ".....#"}));
+}
+
+// Pictures hold premultiplied pixels, 0xAARRGGBB, as the PNG loader makes them.
+TEST(TCanvasPixels, PicturesBlendOverThePaperByTheirAlpha) {
+  struct Case {
+    const char* name;
+    std::uint32_t pixel;
+    TColor shown;
+  };
+  const Case cases[] = {
+      {"opaque", 0xFF0000FFu, 0xFF0000},
+      {"transparent", 0x00000000u, Paper},
+      {"half blue", 0x80000080u, 0xFF7F7F},       // 0x80 of its own plus 127/255 of the white
+      {"a trace of black", 0x01000000u, 0xFEFEFE},  // 254/255 of the white, rounded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap bitmap = PaperBitmap(1, 1);
+    TCanvas canvas(bitmap);
+    canvas.Draw(0, 0, TBitmap(1, 1, c.pixel));
+    EXPECT_EQ(canvas.GetPixel(0, 0), c.shown);
+  }
+}
+
+TEST(TCanvasPixels, PicturesDrawFromTheOriginInsideTheClip) {
+  TBitmap bitmap = PaperBitmap(5, 4);
+  TCanvas canvas(bitmap, {1, 1}, {1, 1, 4, 3});
+  canvas.Draw(-1, 0, TBitmap(4, 4, ColorToPixel(Ink)));
+  EXPECT_EQ(Picture(bitmap), Rows({".....", ".###.", ".###.", "....."}));
 }
 
 // ---- Text ----

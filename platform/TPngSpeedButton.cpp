@@ -1,0 +1,20 @@
+#include "platform/TPngSpeedButton.h"
+
+#include "platform/PngFiles.h"
+#include "platform/TCanvas.h"
+#include "platform/TPlatformError.h"
+
+TPngSpeedButton::TPngSpeedButton(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 23, 22); }
+
+void TPngSpeedButton::LoadPng(const std::string& name) {
+  TBitmap picture = LoadPngAsset(name);
+  if (picture.Pixels.empty()) throw TPlatformError("Cannot load the picture '" + name + "'");
+  FPicture = std::move(picture);
+  Invalidate();
+}
+
+// Halves truncate toward zero, so a picture one pixel wider than the button loses its last
+// column rather than its first.
+void TPngSpeedButton::PaintTo(TCanvas& canvas) {
+  canvas.Draw((Width() - FPicture.Width) / 2, (Height() - FPicture.Height) / 2, FPicture);
+}
