@@ -2,8 +2,13 @@
 # metainfo and a manual page, with GNU's folder names under any prefix; `make package` wraps the
 # same files in a .deb.
 include(GNUInstallDirs)
+# Games have a folder of their own under every prefix (/usr/games, /usr/local/games), on the
+# default path of Debian and its kin.
+set(BLINKSHOT_INSTALL_GAMESDIR games CACHE PATH "Where the program is installed, under the prefix")
+# A package's documents go under its own lower-case name.
+set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/blinkshot)
 
-install(TARGETS blinkshot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS blinkshot RUNTIME DESTINATION ${BLINKSHOT_INSTALL_GAMESDIR})
 install(FILES dist/blinkshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES assets/blinkshot-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -23,12 +28,12 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/blinkshot.6.gz DESTINATION ${CMAKE_INSTAL
 
 # Debian wants a copyright file and a changelog beside every package's documentation.
 configure_file(dist/copyright.in dist/copyright @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/dist/copyright DESTINATION ${docdir})
 add_custom_command(OUTPUT dist/changelog.gz
   COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/dist/changelog > dist/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/dist/changelog)
 add_custom_target(blinkshot_changelog ALL DEPENDS dist/changelog.gz)
-install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${docdir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME blinkshot)
