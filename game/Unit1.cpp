@@ -1,6 +1,7 @@
 #include "game/Unit1.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "about/KX_About.h"
@@ -11,6 +12,7 @@
 #include "kit/KX_Color.h"
 #include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
+#include "platform/TDateTime.h"
 #include "platform/TLabel.h"
 #include "platform/TMemo.h"
 #include "platform/TPaintBox.h"
@@ -144,6 +146,7 @@ void TForm1::CreateTitleScreen() {
 void TForm1::BindHandlers() {
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnPaint = [this](TObject* sender) { FormPaint(sender); };
+  OnKeyDown = [this](TObject* sender, TVirtualKey& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
   PaintBox1->OnPaint = [this](TObject* sender) { PaintBox1Paint(sender); };
   KX_Button1->OnClick = [this](TObject* sender) { KX_Button1Click(sender); };
@@ -197,6 +200,28 @@ void TForm1::PaintBox1Paint(TObject*) {
   if (average) Label3->SetCaption("Average score: " + *average);
 }
 
+// ---- Keys ----
+
+// The buttons take no focus, so the keys act on the screen as a whole: Enter and Space press its
+// main button, Escape its "Back", Ctrl+Q ends the program. No key clicks the block.
+void TForm1::FormKeyDown(TObject*, TVirtualKey& Key, TShiftState Shift) {
+  TKX_Button* pressed = nullptr;
+  if (Key == 'Q' && (Shift & ssCtrl) != 0) {
+    Close();
+  } else if (Key == VK_RETURN || Key == VK_SPACE) {
+    pressed = ShownMainButton();
+  } else if (Key == VK_ESCAPE && KX_Button7->Visible()) {
+    pressed = KX_Button7;
+  }
+  if (pressed != nullptr) pressed->Click();
+}
+
+TKX_Button* TForm1::ShownMainButton() const {
+  for (TKX_Button* button : {KX_Button3, KX_Button2, KX_Button7})
+    if (button->Visible()) return button;
+  return nullptr;
+}
+
 // ---- Screens ----
 
 void TForm1::BeginGraphShowing() { ScoreErrorReported = false; }
@@ -209,6 +234,7 @@ void TForm1::SetTitleScreenVisible(bool visible) {
 }
 
 void TForm1::KX_Button2Click(TObject*) {
+  if (GetTickCount64() - TimeUpTick < ContinueGuard) return;
   BeginGraphShowing();
   Label1->Hide();
   Label3->Show();
@@ -269,6 +295,7 @@ void TForm1::Timer1Timer(TObject*) {
   if (TimeLeft > 0.0) return;
   KX_Button1->Hide();
   KX_Button2->Show();
+  TimeUpTick = GetTickCount64();
   Timer1->SetEnabled(false);
   // The last countdown value must not stay behind on the time's-up screen.
   Invalidate();
