@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -79,7 +80,9 @@ std::pair<double, double> MedianPairMs(const std::function<void()>& a, const std
 bool Execute(sqlite3* database, const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // count scores of 1 to 150 clicks, a second apart, written in one transaction around the store.
-bool FillStore(const std::string& path, int count) {
+// A wide store has the least and the greatest 32-bit value as its first two scores, which
+// no game writes but any other program can.
+bool FillStore(const std::string& path, int count, bool wide) {
   if (!TRegistry(path).OpenKey(ScoresKey, true)) return false;
   sqlite3* database = nullptr;
   sqlite3_stmt* insert = nullptr;
@@ -96,7 +99,7 @@ bool FillStore(const std::string& path, int count) {
     const std::string name = ScoreValueName(
         {2000 + second / 31536000, 1 + second / 2592000 % 12, 1 + second / 86400 % 28, second / 3600 % 24,
          second / 60 % 60, second % 60, i % 1000});
-    const int score = clicks(random);
+    const int score = wide && i < 2 ? (i == 0 ? INT32_MIN : INT32_MAX) : clicks(random);
     const unsigned char data[4] = {static_cast<unsigned char>(score), 0, 0, 0};
     sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert, 2, data, 4, SQLITE_TRANSIENT);
@@ -152,16 +155,17 @@ int main() {
   };
 
   // The drawing's parts: opening the key and listing it, sorting the names, reading every value,
-  // and the rest (drawing, closing and freeing), all in ms.
+  // and the rest (drawing, closing and freeing), all in ms. A "w" marks the wide store.
   std::printf("%8s %10s %10s %7s | %10s %8s %8s %8s\n", "scores", "paint ms", "scan ms", "ratio", "open+list", "sort",
               "read", "rest");
   bool ok = true;
   try {
-    for (const int count : {10, 1000, 10000, 100000}) {
-      const std::string home = folder + "/" + std::to_string(count);
+    const std::pair<int, bool> stores[] = {{10, false}, {1000, false}, {10000, false}, {10000, true}, {100000, false}};
+    for (const auto& [count, wide] : stores) {
+      const std::string home = folder + "/" + std::to_string(count) + (wide ? "-wide" : "");
       setenv("XDG_DATA_HOME", home.c_str(), 1);
       const std::string path = TRegistry::DefaultPath();
-      if (!FillStore(path, count)) {
+      if (!FillStore(path, count, wide)) {
         std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
         ok = false;
         break;
@@ -193,7 +197,7 @@ int main() {
           });
       listed.reset();
       const double rest = paint - list - sort - read;
-      std::printf("%8d %10.3f %10.3f %6.2fx | %10.3f %8.3f %8.3f %8.3f\n", count, paint, scan, paint / scan, list,
+      std::printf("%7d%s %10.3f %10.3f %6.2fx | %10.3f %8.3f %8.3f %8.3f\n", count, wide ? "w" : " ", paint, scan, paint / scan, list,
                   sort, read, rest);
     }
   } catch (const TPlatformError& error) {

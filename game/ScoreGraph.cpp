@@ -49,9 +49,11 @@ void DrawFlatLine(TCanvas& canvas, int width, int height, std::size_t count) {
   }
 }
 
+// A label costs about 9 us, so writing one for every tenth value of a range of four billion
+// kept the window from answering for half an hour; the run is bounded instead.
 void DrawValueLabels(TCanvas& canvas, const TScoreScale& scale, const TScoreSummary& summary) {
-  const int step = LabelStep(scale.Range);
-  for (std::int64_t v = FirstLabelledValue(summary.Min, step); v <= summary.Max; v += step)
+  const TLabelRun run = LabelledValues(summary.Min, summary.Max);
+  for (std::int64_t i = 0, v = run.First; i < run.Count; ++i, v += run.Step)
     canvas.TextOut(2, scale.LabelY(v), std::to_string(v));
 }
 
@@ -90,6 +92,19 @@ std::int64_t FirstLabelledValue(std::int64_t min, int step) {
   const std::int64_t below = min % step;  // takes the sign of min
   if (below == 0) return min;
   return below > 0 ? min - below + step : min - below;
+}
+
+TLabelRun LabelledValues(std::int64_t min, std::int64_t max) {
+  TLabelRun run;
+  run.Step = LabelStep(max - min);
+  run.First = FirstLabelledValue(min, static_cast<int>(run.Step));
+  if (run.First > max) return run;
+  run.Count = (max - run.First) / run.Step + 1;
+  if (run.Count <= MaxValueLabels) return run;
+  const std::int64_t stride = (run.Count + MaxValueLabels - 1) / MaxValueLabels;
+  run.Step *= stride;
+  run.Count = (run.Count - 1) / stride + 1;
+  return run;
 }
 
 // ---- Scores ----

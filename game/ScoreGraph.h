@@ -50,6 +50,22 @@ int LabelStep(std::int64_t range);
 // The least multiple of step that is min or more; zero and multiples below it count too.
 std::int64_t FirstLabelledValue(std::int64_t min, int step);
 
+// The most labels one paint writes. Only a range beyond the box's height asks for more, and
+// those labels all land on one row, where a thousand of them are already one unreadable smear.
+inline constexpr std::int64_t MaxValueLabels = 1000;
+
+// The values that get a label: Count values from First, Step apart.
+struct TLabelRun {
+  std::int64_t First = 0;
+  std::int64_t Step = 1;
+  std::int64_t Count = 0;
+};
+
+// Every labelled value from min to max, as LabelStep and FirstLabelledValue choose them, while
+// they number MaxValueLabels or fewer (every range below 10,000); beyond that the step is widened
+// to a multiple of itself so that at most MaxValueLabels are written, spread over the range.
+TLabelRun LabelledValues(std::int64_t min, std::int64_t max);
+
 // ---- Scores ----
 
 // min starts at the largest 32-bit value and max at 0, so max is never below 0.

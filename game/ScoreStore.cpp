@@ -2,8 +2,12 @@
 // closes it again, so several running copies of the program can share it.
 #include "game/ScoreStore.h"
 
+#include <optional>
+
+#include "game/PendingScores.h"
 #include "platform/TApplication.h"
 #include "platform/TDateTime.h"
+#include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
 
 std::string TwoDigits(int n) {
@@ -22,17 +26,28 @@ std::string ScoreValueName(const TDateTime& time) {
          ThreeDigits(time.Millisecond);
 }
 
-void RecordProgramPath() {
-  TRegistry registry;
-  registry.OpenKey(ProgramKey, true);
-  registry.WriteString("", Application->ExeName());
-  registry.CloseKey();
+void SalvageScoreStore() {
+  TRegistry store;
+  const std::optional<std::string> movedTo = store.SalvageIfDamaged(Now());
+  if (!movedTo) return;
+  const std::size_t saved = store.OpenKey(ScoresKey, false) ? store.GetValueNames().size() : 0;
+  store.CloseKey();
+  // Shown as an error, but the start goes on with the fresh store.
+  Application->ShowException(TPlatformError("The score store " + store.Path() + " was damaged. It has been moved to " +
+                                            *movedTo + ", and " + std::to_string(saved) +
+                                            (saved == 1 ? " score was" : " scores were") + " saved in a new store."));
 }
 
-void RecordScore(int score) {
+void RecordProgramPath() {
   TRegistry registry;
-  // One reading of the clock, so the date and the time of day belong to the same moment.
-  RecordScore(registry, Now(), score);
+  registry.SetBusyTimeout(WindowBusyTimeout);
+  registry.OpenKey(ProgramKey, true);
+  try {
+    registry.WriteString("", Application->ExeName());
+  } catch (const TStoreBusy&) {
+    // Left for the next start.
+  }
+  registry.CloseKey();
 }
 
 void RecordScore(TRegistry& store, const TDateTime& time, int score) {

@@ -55,3 +55,5 @@ void TApplication::RemovePopup(TForm& form) { std::erase(FPopups, &form); }
 void TApplication::ShowException(const std::exception& error) { FHost.ShowErrorBox(Title, error.what()); }
 
 TDateTime Now() { return Application->Host().LocalDateTime(); }
+
+std::int64_t GetTickCount64() { return Application->Host().NowMs(); }

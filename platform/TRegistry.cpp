@@ -3,12 +3,17 @@
 #include "platform/TRegistry.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 
 namespace {
@@ -23,7 +29,7 @@ namespace {
 constexpr int RegSz = 1;
 constexpr int RegDword = 4;
 // Long enough to outwait other copies of the program finishing their writes.
-constexpr int BusyTimeoutMs = 5000;
+constexpr int DefaultBusyTimeoutMs = 5000;
 constexpr int BusyPollMs = 2;
 
 constexpr const char* Schema =
@@ -36,8 +42,8 @@ constexpr const char* Schema =
 // One prepared statement, finalized when it goes out of scope.
 class TStatement {
 public:
-  TStatement(sqlite3* database, const char* sql) {
-    if (sqlite3_prepare_v2(database, sql, -1, &Handle, nullptr) != SQLITE_OK) {
+  TStatement(sqlite3* database, const char* sql) : Prepare(sqlite3_prepare_v2(database, sql, -1, &Handle, nullptr)) {
+    if (Prepare != SQLITE_OK) {
       sqlite3_finalize(Handle);
       Handle = nullptr;
     }
@@ -55,7 +61,8 @@ public:
     sqlite3_bind_blob(Handle, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return Handle == nullptr ? SQLITE_ERROR : sqlite3_step(Handle); }
+  // A statement that did not prepare answers with the reason, such as SQLITE_NOTADB.
+  int Step() { return Handle == nullptr ? Prepare : sqlite3_step(Handle); }
 
   std::int64_t Integer(int column) const { return sqlite3_column_int64(Handle, column); }
   std::string Text(int column) const {
@@ -72,14 +79,16 @@ public:
 
 private:
   sqlite3_stmt* Handle = nullptr;
+  int Prepare = SQLITE_OK;
 };
 
 // SQLite's own busy timeout sleeps longer the longer it has waited, up to 100 ms at a time, so
 // a copy that has waited long checks the lock least often and loses it again and again to
 // copies that just arrived: with four copies writing at once one waited over 5 s. Checking at
 // a steady short interval gives every waiting copy the same chance.
-int WaitWhileBusy(void*, int attempts) {
-  if (attempts >= BusyTimeoutMs / BusyPollMs) return 0;
+// timeout points at the wait in ms.
+int WaitWhileBusy(void* timeout, int attempts) {
+  if (attempts >= *static_cast<const int*>(timeout) / BusyPollMs) return 0;
   sqlite3_sleep(BusyPollMs);
   return 1;
 }
@@ -88,14 +97,49 @@ bool Execute(sqlite3* database, const char* sql) {
   return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The system's reason for the last failure; a file that is not the user's own sets EPERM.
+std::string SystemReason() { return errno == EPERM ? "not a regular file of this user" : std::strerror(errno); }
+
 // Creates the folder and every missing folder above it, readable by the owner only: the store
-// says when the player played, which is nobody else's business.
+// says when the player played, which is nobody else's business. The store's own folder must be
+// a real folder: a link planted in its place would lead the store into someone else's files.
 bool CreateFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
+    if (slash == std::string::npos) break;
   }
+  struct stat status {};
+  if (lstat(folder.c_str(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) return true;
+  errno = S_ISLNK(status.st_mode) ? ELOOP : ENOTDIR;
+  return false;
+}
+
+// True when the open file is a regular file of this user; such a file is also made the owner's
+// only, as a store made by an older version or copied in may be readable by everyone.
+bool IsOursTightened(int file) {
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) return false;
+  return (status.st_mode & 077) == 0 || fchmod(file, status.st_mode & 0700) == 0;
+}
+
+// True when the store file (opened with flags) and those of its journal files that exist are
+// this user's own regular files, reached without following a link: run as root, a planted link
+// once made the program write into another user's store. A planted pipe does not block the open.
+bool AreOurFiles(const std::string& path, int flags) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const bool store = suffix[0] == '\0';
+    const int file = open((path + suffix).c_str(), (store ? flags : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (file < 0 && !store && errno == ENOENT) continue;
+    const bool ours = file >= 0 && IsOursTightened(file);
+    if (file >= 0) close(file);
+    if (ours) continue;
+    // Said on the terminal: the open's own error, or this one.
+    if (file >= 0) errno = EPERM;
+    return false;
+  }
+  return true;
 }
 
 // Makes the store file exist with owner-only permissions before SQLite opens it. SQLite gives
@@ -103,10 +147,7 @@ bool CreateFolders(const std::string& folder) {
 bool CreateStoreFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash))) return false;
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (file < 0) return false;
-  close(file);
-  return true;
+  return AreOurFiles(path, O_RDWR | O_CREAT);
 }
 
 // Two copies switching a new store to WAL at once can deadlock on the file lock, and SQLite
@@ -124,24 +165,56 @@ bool SwitchToWal(sqlite3* database) {
   return false;
 }
 
+bool IsBusy(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // Opens the store with the settings that let several copies share it and keep every committed
-// write through a crash. Null when the file cannot be opened or is not a database.
-sqlite3* OpenStore(const std::string& path) {
-  if (!CreateStoreFile(path)) return nullptr;
+// write through a crash, waiting at most *busyTimeout ms for another process at each step. Null
+// when the file cannot be opened or is not a database; reason says why, busy whether only
+// another process was in the way.
+sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy) {
+  busy = false;
+  errno = 0;
+  if (!CreateStoreFile(path)) {
+    reason = SystemReason();
+    return nullptr;
+  }
   sqlite3* database = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(database);
     sqlite3_close(database);
     return nullptr;
   }
-  sqlite3_busy_handler(database, WaitWhileBusy, nullptr);
+  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(busyTimeout));
   // Each store operation opens and closes its own connection. A checkpoint at every close would
   // cost two more disk flushes per score and delete and remake the journal files; the journal
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.
   sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (!SwitchToWal(database) || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
+    reason = sqlite3_errmsg(database);
+    busy = IsBusy(sqlite3_errcode(database));
     sqlite3_close(database);
     return nullptr;
   }
+  return database;
+}
+
+// Opens an existing store as it is, for reading only.
+sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
+  errno = 0;
+  if (!AreOurFiles(path, O_RDONLY)) {
+    reason = SystemReason();
+    return nullptr;
+  }
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(database);
+    sqlite3_close(database);
+    return nullptr;
+  }
+  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
   return database;
 }
 
@@ -191,6 +264,18 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
   return std::nullopt;
 }
 
+// An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
+bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
+  TStatement write(database,
+                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+  write.Bind(1, keyId);
+  write.Bind(2, name);
+  write.Bind(3, type);
+  write.BindBlob(4, data);
+  return write.Step() == SQLITE_DONE;
+}
+
 std::string DwordBytes(std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   std::string bytes(4, '\0');
@@ -210,8 +295,21 @@ std::int32_t DwordValue(const std::string& bytes) {
 struct TListedValue {
   std::string Name;
   int Type = 0;
+  // Only a blob of up to 4 bytes is loaded: anything else cannot be a 32-bit integer, and a
+  // value another program stored may be hundreds of megabytes.
+  bool Short = false;
   std::string Data;
 };
+
+// The columns of a value as TListedValue holds them. SQLite answers typeof and length without
+// loading the data, and the CASE loads it only when it is short.
+constexpr const char* ValueColumns =
+    "name, type, typeof(data) = 'blob' AND length(data) <= 4,"
+    " CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END";
+
+TListedValue ListedValue(const TStatement& row) {
+  return {row.Text(0), static_cast<int>(row.Integer(1)), row.Integer(2) != 0, row.Blob(3)};
+}
 
 // The values as the last listing of the open key read them, so that reading every listed value
 // costs no query per name. Names are looked up as listed; another spelling queries.
@@ -248,12 +346,136 @@ void TListing::Forget() {
   Next = 0;
 }
 
+// ---- Damaged stores ----
+
+bool IsDamage(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// True only when SQLite says the store is corrupt or not a database. A store that is busy, locked,
+// read-only or missing is not damaged, and the check does not wait for a busy one.
+bool IsDamaged(const std::string& path) {
+  sqlite3* database = nullptr;
+  int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+  if (result == SQLITE_OK) {
+    TStatement check(database, "PRAGMA quick_check");
+    result = check.Step();
+    if (result == SQLITE_ROW) result = check.Text(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+  }
+  sqlite3_close(database);
+  return IsDamage(result);
+}
+
+// The date and time as YYYYMMDD-HHMMSS.
+std::string Stamp(const TDateTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", time.Year, time.Month, time.Day, time.Hour,
+                time.Minute, time.Second);
+  return text;
+}
+
+// Moves the store and its journal files to a new name beside it; the journal goes along, as it
+// may hold the newest scores and would otherwise be read into the fresh store. An earlier store
+// moved aside in the same second is never overwritten. The new name, or nothing.
+std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now) {
+  const std::string base = path + ".corrupt-" + Stamp(now);
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      for (const char* suffix : {"-wal", "-shm"})
+        renameat2(AT_FDCWD, (path + suffix).c_str(), AT_FDCWD, (target + suffix).c_str(), RENAME_NOREPLACE);
+      return target;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+struct TSalvagedValue {
+  std::int64_t KeyId = 0;
+  std::string Name;
+  int Type = 0;
+  std::string Data;
+};
+
+// Every row of sql (rowid, key_id, name, type, data) up to the first that cannot be read.
+void ReadRows(sqlite3* database, const char* sql, std::map<std::int64_t, TSalvagedValue>& values) {
+  TStatement rows(database, sql);
+  while (rows.Step() == SQLITE_ROW)
+    values.try_emplace(rows.Integer(0), TSalvagedValue{rows.Integer(1), rows.Text(2), static_cast<int>(rows.Integer(3)),
+                                                       rows.Blob(4)});
+}
+
+// What can still be read of a damaged store's values. A scan stops at the first damaged page, so
+// the table is scanned from both ends, and every row that the name index still knows is then
+// looked up by itself.
+std::map<std::int64_t, TSalvagedValue> ReadDamagedValues(sqlite3* database) {
+  std::map<std::int64_t, TSalvagedValue> values;
+  ReadRows(database, "SELECT rowid, key_id, name, type, data FROM reg_values ORDER BY rowid", values);
+  ReadRows(database, "SELECT rowid, key_id, name, type, data FROM reg_values ORDER BY rowid DESC", values);
+  std::vector<std::int64_t> indexed;
+  TStatement index(database, "SELECT rowid FROM reg_values INDEXED BY sqlite_autoindex_reg_values_1 ORDER BY key_id, name");
+  while (index.Step() == SQLITE_ROW) indexed.push_back(index.Integer(0));
+  for (const std::int64_t rowid : indexed) {
+    if (values.count(rowid) != 0) continue;
+    TStatement row(database, "SELECT rowid, key_id, name, type, data FROM reg_values WHERE rowid = ?");
+    row.Bind(1, rowid);
+    if (row.Step() == SQLITE_ROW)
+      values.try_emplace(rowid, TSalvagedValue{row.Integer(1), row.Text(2), static_cast<int>(row.Integer(3)), row.Blob(4)});
+  }
+  return values;
+}
+
+std::map<std::int64_t, std::string> ReadDamagedKeys(sqlite3* database) {
+  std::map<std::int64_t, std::string> keys;
+  for (const char* sql : {"SELECT id, path FROM reg_keys ORDER BY id", "SELECT id, path FROM reg_keys ORDER BY id DESC"}) {
+    TStatement rows(database, sql);
+    while (rows.Step() == SQLITE_ROW) keys.try_emplace(rows.Integer(0), rows.Text(1));
+  }
+  return keys;
+}
+
+// Copies every readable value whose key is known from the damaged store into a fresh one, in
+// one transaction.
+bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
+  sqlite3* damaged = nullptr;
+  std::map<std::int64_t, std::string> keys;
+  std::map<std::int64_t, TSalvagedValue> values;
+  if (sqlite3_open_v2(damagedPath.c_str(), &damaged, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    keys = ReadDamagedKeys(damaged);
+    values = ReadDamagedValues(damaged);
+  }
+  sqlite3_close(damaged);
+
+  std::string reason;
+  bool busy = false;
+  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy);
+  if (fresh == nullptr) return false;
+  bool done = Execute(fresh, "BEGIN IMMEDIATE");
+  for (const auto& [rowid, value] : values) {
+    const auto key = keys.find(value.KeyId);
+    if (!done || key == keys.end()) continue;
+    const std::vector<std::string> names = SplitPath(key->second);
+    const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
+    done = made && WriteValue(fresh, made->Id, value.Name, value.Type, value.Data);
+  }
+  done = done && Execute(fresh, "COMMIT");
+  if (!done) Execute(fresh, "ROLLBACK");
+  sqlite3_close(fresh);
+  return done;
+}
+
 }  // namespace
 
 struct TRegistry::TState {
   std::string DatabasePath;
   sqlite3* Database = nullptr;
   std::int64_t KeyId = -1;
+  std::string KeyPath;  // as asked for
+  std::string Reason;   // why the store last failed, for the terminal
+  bool Busy = false;    // whether it failed only because another process held it
+  int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
 };
 
@@ -265,20 +487,45 @@ TRegistry::TRegistry(std::string databasePath) : State(std::make_unique<TState>(
 
 TRegistry::~TRegistry() { CloseKey(); }
 
+void TRegistry::SetBusyTimeout(int milliseconds) { State->BusyTimeout = milliseconds; }
+
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
+  State->Busy = false;
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
-  State->Database = OpenStore(State->DatabasePath);
+  State->Database = OpenStore(State->DatabasePath, &State->BusyTimeout, State->Reason, State->Busy);
   if (State->Database == nullptr) return false;
   // The keys exist after the first start, so most openings only read.
   std::optional<TKey> found = FindKey(State->Database, key);
   if (!found && canCreate) found = CreateKey(State->Database, names);
   if (!found) {
+    const std::string reason = canCreate ? sqlite3_errmsg(State->Database) : "no such key";
+    const bool busy = canCreate && IsBusy(sqlite3_errcode(State->Database));
     CloseKey();
+    State->Reason = reason;
+    State->Busy = busy;
     return false;
   }
   State->KeyId = found->Id;
+  State->KeyPath = key;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  CloseKey();
+  State->Busy = false;
+  if (SplitPath(key).empty()) return false;
+  State->Database = OpenStoreReadOnly(State->DatabasePath, State->Reason);
+  if (State->Database == nullptr) return false;
+  const std::optional<TKey> found = FindKey(State->Database, key);
+  if (!found) {
+    CloseKey();
+    State->Reason = "no such key";
+    return false;
+  }
+  State->KeyId = found->Id;
+  State->KeyPath = key;
   return true;
 }
 
@@ -287,21 +534,37 @@ void TRegistry::CloseKey() {
   sqlite3_close(State->Database);
   State->Database = nullptr;
   State->KeyId = -1;
+  State->KeyPath.clear();
 }
 
 void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
   const std::string failure = "Failed to set data for '" + name + "'";
-  if (State->Database == nullptr) throw TPlatformError(failure);
+  if (State->Database == nullptr) Fail(failure);
   State->Listing.Forget();
-  // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-  TStatement write(State->Database,
-                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
-  write.Bind(1, State->KeyId);
-  write.Bind(2, name);
-  write.Bind(3, type);
-  write.BindBlob(4, data);
-  if (write.Step() != SQLITE_DONE) throw TPlatformError(failure);
+  State->Busy = false;
+  if (!::WriteValue(State->Database, State->KeyId, name, type, data)) {
+    State->Reason = sqlite3_errmsg(State->Database);
+    State->Busy = IsBusy(sqlite3_errcode(State->Database));
+    Fail(failure);
+  }
+}
+
+// The message box keeps its text; the terminal or the journal also learns which file and why.
+// A busy store is no failure to tell anyone about: the caller tries again later.
+void TRegistry::Fail(const std::string& message) const {
+  if (State->Busy) throw TStoreBusy(message);
+  const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
+  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), message.c_str(),
+               State->Reason.empty() ? "no key is open" : State->Reason.c_str());
+  throw TPlatformError(message);
+}
+
+std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
+  CloseKey();
+  if (!IsDamaged(State->DatabasePath)) return std::nullopt;
+  std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
+  if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
+  return movedTo;
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
@@ -314,24 +577,30 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
   // The message is only made when it is needed: the graph reads every score at every paint.
-  const auto failure = [&name] { return TPlatformError("Failed to get data for '" + name + "'"); };
-  if (State->Database == nullptr) throw failure();
-  int type = 0;
-  std::string data;
+  const auto fail = [&](const std::string& reason) {
+    State->Reason = reason;
+    Fail("Failed to get data for '" + name + "'");
+  };
+  if (State->Database == nullptr) Fail("Failed to get data for '" + name + "'");
+  std::optional<TListedValue> read;
   if (const TListedValue* listed = State->Listing.Find(name)) {
-    type = listed->Type;
-    data = listed->Data;
+    read = *listed;
   } else {
-    TStatement read(State->Database, "SELECT type, data FROM reg_values WHERE key_id = ? AND name = ?");
-    read.Bind(1, State->KeyId);
-    read.Bind(2, name);
-    if (read.Step() != SQLITE_ROW) throw failure();
-    type = static_cast<int>(read.Integer(0));
-    data = read.Blob(1);
+    TStatement query(State->Database,
+                     (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
+    query.Bind(1, State->KeyId);
+    query.Bind(2, name);
+    const int step = query.Step();
+    if (step != SQLITE_ROW) fail(step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database));
+    read = ListedValue(query);
   }
-  if (data.size() > 4) throw failure();
-  if (type != RegDword) throw TPlatformError("Invalid data type for '" + name + "'");
-  return DwordValue(data);
+  // An integer or text in the data column would otherwise read as its text: 7 as "7", 55.
+  if (!read->Short) fail("the data is not a blob of up to 4 bytes");
+  if (read->Type != RegDword) {
+    State->Reason = "the value's type is " + std::to_string(read->Type);
+    Fail("Invalid data type for '" + name + "'");
+  }
+  return DwordValue(read->Data);
 }
 
 // One scan takes every value with its name, as a caller that lists a key mostly goes on to read
@@ -341,23 +610,41 @@ std::vector<std::string> TRegistry::GetValueNames() {
   std::vector<std::string> names;
   if (State->Database == nullptr) return names;
   State->Listing.Forget();
-  TStatement list(State->Database, "SELECT name, type, data FROM reg_values WHERE key_id = ?");
+  TStatement list(State->Database, (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ?").c_str());
   list.Bind(1, State->KeyId);
   TListing& listing = State->Listing;
-  while (list.Step() == SQLITE_ROW) listing.Add({list.Text(0), static_cast<int>(list.Integer(1)), list.Blob(2)});
+  int step;
+  while ((step = list.Step()) == SQLITE_ROW) listing.Add(ListedValue(list));
+  // A listing cut short by a damaged page is not the end of the list: saying so is better than
+  // a graph of some of the scores with a wrong average.
+  if (step != SQLITE_DONE) {
+    listing.Forget();
+    State->Reason = sqlite3_errmsg(State->Database);
+    Fail("Failed to get data for '" + State->KeyPath + "'");
+  }
   names.reserve(listing.All().size());
   for (const TListedValue& value : listing.All()) names.push_back(value.Name);
   return names;
 }
 
+const std::string& TRegistry::Path() const { return State->DatabasePath; }
+
+namespace {
+
+// HOME, or the password database's home folder when HOME is unset or not a full path: an
+// empty HOME once put the store at /.local/share. Empty when there is none.
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = getpwuid(geteuid());
+  return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
+}
+
+}  // namespace
+
 std::string TRegistry::DefaultPath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string folder;
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    folder = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home == nullptr ? "" : home) + "/.local/share";
-  }
-  return folder + "/blinkshot/registry.db";
+  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/blinkshot/registry.db";
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/.local/share/blinkshot/registry.db";
 }

@@ -4,8 +4,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/TPlatformError.h"
+
+struct TDateTime;
+
+// A write that failed only because another process held the store's write lock for longer than
+// the busy timeout: the same message as any failed write, but the data can be written later.
+class TStoreBusy : public TPlatformError {
+public:
+  using TPlatformError::TPlatformError;
+};
 
 class TRegistry {
 public:
@@ -17,26 +29,45 @@ public:
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
+  // How long an operation waits for another process to finish its write; 5 s unless set.
+  // The window's own writes use a short wait and keep what they could not write for later.
+  void SetBusyTimeout(int milliseconds);
+
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
   // every missing key above it when canCreate is set. False when it cannot be opened.
   bool OpenKey(const std::string& key, bool canCreate);
+  // Opens an existing key for reading only, without creating or changing anything, so that a
+  // store this user may not write can still be read. Writes then fail.
+  bool OpenKeyReadOnly(const std::string& key);
   void CloseKey();
 
   // Writes replace any value of the same name; names ignore case. The default value is "".
-  // A failed write throws "Failed to set data for '<name>'".
+  // A failed write throws "Failed to set data for '<name>'", as a TStoreBusy when the store was
+  // only busy, also when it was busy at OpenKey.
   void WriteString(const std::string& name, const std::string& value);
   void WriteInteger(const std::string& name, std::int32_t value);
   // Throws "Failed to get data for '<name>'" for data longer than 4 bytes and "Invalid data
   // type for '<name>'" for a value that is not a 32-bit integer.
   std::int32_t ReadInteger(const std::string& name);
-  // The names of the open key's values; none when no key is open.
+  // The names of the open key's values; none when no key is open. A store that cannot be read
+  // to the end of the list throws "Failed to get data for '<key>'".
   std::vector<std::string> GetValueNames();
 
-  // The store file of the current user.
+  // A store that SQLite finds corrupt or not a database is moved aside, with its journal, to
+  // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
+  // read is copied into a fresh store in its place. The new name of the damaged store, or
+  // nothing when the store is sound, missing, busy or cannot be read at all.
+  std::optional<std::string> SalvageIfDamaged(const TDateTime& now);
+
+  const std::string& Path() const;
+  // The store file of the current user; empty when the user has no home folder, and no key
+  // opens then.
   static std::string DefaultPath();
 
 private:
   void WriteValue(const std::string& name, int type, const std::string& data);
+  // Throws message, after one line on standard error with the store's path and the reason.
+  [[noreturn]] void Fail(const std::string& message) const;
 
   // The store file, the open key's connection and what the last listing of it read.
   struct TState;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -87,6 +91,33 @@ TEST(ScoreLabels, RangeBandsAndFirstMultiple) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.min << " step " << c.step);
     EXPECT_EQ(FirstLabelledValue(c.min, c.step), c.first);
+  }
+}
+
+TEST(ScoreLabels, EveryDesignedLabelUpToTenThousandThenAtMostAThousand) {
+  struct Case {
+    std::int64_t min, max;
+    TLabelRun expected;
+  };
+  const Case cases[] = {
+      {10, 30, {10, 1, 21}},
+      {-7, 0, {-7, 1, 8}},
+      {11, 50, {12, 2, 20}},
+      {0, 3000, {0, 10, 301}},
+      // The widest range whose labels are all written as designed, and the first that is not.
+      {0, 9999, {0, 10, 1000}},
+      {0, 10000, {0, 20, 501}},
+      // One stored extreme beside normal scores, and the whole span of 32 bits.
+      {30, INT32_MAX, {30, 2147490, 1000}},
+      {INT32_MIN, INT32_MAX, {-2147483640LL, 4294970, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << " to " << c.max);
+    const TLabelRun run = LabelledValues(c.min, c.max);
+    EXPECT_EQ(run.First, c.expected.First);
+    EXPECT_EQ(run.Step, c.expected.Step);
+    EXPECT_EQ(run.Count, c.expected.Count);
+    EXPECT_LE(run.First + (run.Count - 1) * run.Step, c.max);
   }
 }
 
@@ -293,6 +324,22 @@ TEST_F(ScoreGraphWindow, DrawsTheExpectedPictureForEachStore) {
   }
 }
 
+TEST_F(ScoreGraphWindow, TheWholeSpanOfScoresPaintsItsBoundedLabels) {
+  // Once a paint that wrote a label for every tenth of four billion values.
+  StoreScores({INT32_MIN, INT32_MAX});
+  ShowGraph();
+  const TLabelRun run = LabelledValues(INT32_MIN, INT32_MAX);
+  ASSERT_LE(run.Count, MaxValueLabels);
+  const TBitmap expected = ExpectedBox([&](TCanvas& canvas) {
+    canvas.MoveTo(20, 351);
+    DrawSmoothLine(FontColor, canvas, 20.0f, 351.0f, 489.0f, 351.0f);
+    for (std::int64_t i = 0; i < run.Count; ++i) canvas.TextOut(2, 344, std::to_string(run.First + i * run.Step));
+  });
+  EXPECT_TRUE(BoxShows(expected));
+  EXPECT_EQ(Form1->Label3->Caption(), "Average score: -0" + DecimalSeparator() + "5");
+  EXPECT_TRUE(Host.MessageBoxes.empty());
+}
+
 TEST_F(ScoreGraphWindow, LineRunsThroughBothPointsOfTwoScores) {
   StoreScores({10, 30});
   ShowGraph();
@@ -339,6 +386,40 @@ TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
   EXPECT_TRUE(FrameShown());
   // Showing the graph made the scores key.
   EXPECT_TRUE(TRegistry().OpenKey(ScoresKey, false));
+}
+
+// Root passes every permission check, so when the tests run as root the unwritable store is
+// shown by a child process running as the unprivileged user "nobody".
+constexpr uid_t Nobody = 65534;
+
+TEST_F(ScoreGraphWindow, AStoreThatCannotBeWrittenStillShowsItsScores) {
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+  };
+  const Case cases[] = {{"read-only file", 0700, 0400}, {"read-only folder", 0500, 0600}};
+  const uid_t owner = geteuid() == 0 ? Nobody : geteuid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder home;
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    StoreScores({10, 30});
+    const std::string folder = home.Path() + "/blinkshot";
+    const std::string store = TRegistry::DefaultPath();
+    ASSERT_EQ(chmod(home.Path().c_str(), 0711), 0);
+    for (const std::string& file : {folder, store, store + "-wal", store + "-shm"})
+      ASSERT_EQ(chown(file.c_str(), owner, owner), 0) << file;
+    ASSERT_EQ(chmod(store.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+    EXPECT_EXIT(
+        {
+          if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(3);
+          ShowGraph();
+          std::fprintf(stderr, "%s\n", Form1->Label3->Caption().c_str());
+          std::_Exit(Host.MessageBoxes.empty() ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "^Average score: 20\n$");
+  }
 }
 
 TEST_F(ScoreGraphWindow, UnreadableScoreIsReportedOncePerShowing) {

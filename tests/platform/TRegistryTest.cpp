@@ -2,13 +2,18 @@
 #include "platform/TRegistry.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include "platform/TPlatformError.h"
@@ -162,6 +167,79 @@ TEST_F(TRegistryTest, ReadingDataOfAnotherTypeOrSizeFails) {
   }
 }
 
+// Another program may put any SQLite value under type 4. Only a short blob is a score, whether
+// the value is read after listing its key or by name alone.
+TEST_F(TRegistryTest, DataThatIsNotAShortBlobIsNotAScore) {
+  struct Case {
+    const char* sql;
+    int type;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"x'07000000'", 4, ""},
+      {"7", 4, "Failed to get data for 'v'"},
+      {"'7'", 4, "Failed to get data for 'v'"},
+      {"7.5", 4, "Failed to get data for 'v'"},
+      {"7", 1, "Failed to get data for 'v'"},
+      {"x'0700'", 3, "Invalid data type for 'v'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", "v", std::to_string(c.type), c.sql}).ExitCode, 0);
+    for (const bool listFirst : {false, true}) {
+      SCOPED_TRACE(listFirst ? "listed" : "by name");
+      TRegistry store(StorePath);
+      ASSERT_TRUE(store.OpenKey("Scores", false));
+      if (listFirst) {
+        EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"v"});
+      }
+      std::int32_t value = 0;
+      EXPECT_EQ(ErrorOf([&] { value = store.ReadInteger("v"); }), c.error);
+      if (c.error[0] == '\0') {
+        EXPECT_EQ(value, 7);
+      }
+    }
+  }
+}
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A huge foreign value once cost twice its size in memory before its error was shown.
+TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
+  constexpr long Size = 64L << 20;
+  ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", "big", "4", "zeroblob(" + std::to_string(Size) + ")"})
+                .ExitCode,
+            0);
+  const long before = PeakMemoryKb();
+  for (const bool listFirst : {false, true}) {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", false));
+    if (listFirst) {
+      EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"big"});
+    }
+    EXPECT_EQ(ErrorOf([&] { store.ReadInteger("big"); }), "Failed to get data for 'big'");
+  }
+  EXPECT_LT(PeakMemoryKb() - before, Size / 1024 / 4);
+}
+
+TEST_F(TRegistryTest, OpeningReadOnlyReadsButNeitherCreatesNorWrites) {
+  EXPECT_FALSE(TRegistry(StorePath).OpenKeyReadOnly("Scores"));
+  EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/store"));
+
+  TRegistry(StorePath).OpenKey("SOFTWARE", true);
+  TRegistry store(StorePath);
+  EXPECT_FALSE(store.OpenKeyReadOnly("SOFTWARE\\QZ"));
+  PutRaw("Scores", "v", 4, "07000000");
+  ASSERT_TRUE(store.OpenKeyReadOnly("Scores"));
+  EXPECT_EQ(store.ReadInteger("v"), 7);
+  EXPECT_EQ(ErrorOf([&] { store.WriteInteger("w", 1); }), "Failed to set data for 'w'");
+  EXPECT_EQ(GetRaw("Scores", "w"), "");
+}
+
 TEST_F(TRegistryTest, ReadingAMissingValueFails) {
   TRegistry store(StorePath);
   EXPECT_EQ(ErrorOf([&] { store.ReadInteger("x"); }), "Failed to get data for 'x'");
@@ -202,6 +280,34 @@ TEST_F(TRegistryTest, AFolderPathThroughAFileFailsTheWrite) {
             "Failed to set data for '2026*12*17*12*00*00*000'");
 }
 
+// The message box keeps its text; the terminal learns which file and why, in one line.
+TEST_F(TRegistryTest, EveryErrorSaysOnStandardErrorWhichFileAndWhy) {
+  PutRaw("Scores", "s", 1, "61626300");
+  std::ofstream(Folder.Path() + "/other") << "a file where a folder should be";
+  struct Case {
+    std::string path;
+    std::function<void(TRegistry&)> action;
+    std::string line;
+  };
+  const std::string notAFolder = Folder.Path() + "/other/registry.db";
+  const Case cases[] = {
+      {notAFolder, [](TRegistry& store) { store.OpenKey("Scores", true); store.WriteInteger("v", 1); },
+       "blinkshot: " + notAFolder + ": Failed to set data for 'v': Not a directory\n"},
+      {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("s"); },
+       "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
+      {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("none"); },
+       "blinkshot: " + StorePath + ": Failed to get data for 'none': no such value\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TRegistry store(c.path);
+    testing::internal::CaptureStderr();
+    const std::string error = ErrorOf([&] { c.action(store); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 // Root passes every permission check, so when the tests run as root the unwritable folder is
 // tried by a child process running as the unprivileged user "nobody".
 constexpr uid_t Nobody = 65534;
@@ -232,7 +338,8 @@ TEST_F(TRegistryTest, AReadOnlyFolderFailsTheWrite) {
     ASSERT_EQ(chown(storeFolder.c_str(), owner, owner), 0);
     ASSERT_EQ(chmod(storeFolder.c_str(), 0500), 0);
     EXPECT_EXIT(ExpectWriteFailsAsOrdinaryUser(StorePath), ::testing::ExitedWithCode(0),
-                "^Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000'\n$");
+                "^blinkshot: " + StorePath + ": Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000': "
+                "Permission denied\nFailed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000'\n$");
   }
 }
 
@@ -257,6 +364,82 @@ TEST_F(TRegistryTest, StoreFilesAreForTheOwnerOnly) {
       ASSERT_EQ(stat(file.path.c_str(), &status), 0);
       EXPECT_EQ(status.st_mode & 07777, file.mode);
     }
+  }
+}
+
+std::vector<std::string> FilesUnder(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Content(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A link planted in place of the store or its folder is never followed, to another store or
+// to where nothing is yet.
+TEST_F(TRegistryTest, LinksInPlaceOfTheStoreAreNotFollowed) {
+  const std::string other = Folder.Path() + "/other";
+  ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+  const std::string otherStore = other + "/registry.db";
+  {
+    TRegistry store(otherStore);
+    ASSERT_TRUE(store.OpenKey("Scores", true));
+    store.WriteInteger("theirs", 1);
+  }
+  struct Case {
+    const char* name;
+    std::string link, target;
+  };
+  const Case cases[] = {
+      {"store to another store", StorePath, otherStore},
+      {"store to nowhere", StorePath, other + "/made.db"},
+      {"wal to another file", StorePath + "-wal", otherStore},
+      {"folder to another folder", Folder.Path() + "/store", other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string storeFolder = Folder.Path() + "/store";
+    std::filesystem::remove_all(storeFolder);
+    if (c.link != storeFolder) {
+      ASSERT_EQ(mkdir(storeFolder.c_str(), 0700), 0);
+    }
+    // A journal link is planted beside a store of our own.
+    if (c.link == StorePath + "-wal") {
+      ASSERT_TRUE(TRegistry(StorePath).OpenKey("Scores", true));
+    }
+    std::filesystem::remove(c.link);
+    ASSERT_EQ(symlink(c.target.c_str(), c.link.c_str()), 0);
+    const std::vector<std::string> before = FilesUnder(other);
+    const std::string theirs = Content(otherStore);
+
+    TRegistry store(StorePath);
+    EXPECT_FALSE(store.OpenKey("Scores", true));
+    EXPECT_EQ(ErrorOf([&] { store.WriteInteger("mine", 2); }), "Failed to set data for 'mine'");
+    EXPECT_FALSE(store.OpenKeyReadOnly("Scores"));
+    EXPECT_EQ(FilesUnder(other), before);
+    EXPECT_EQ(Content(otherStore), theirs);
+  }
+}
+
+TEST_F(TRegistryTest, AnExistingStoreAndItsJournalAreMadeTheOwnersOnly) {
+  {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", true));
+    store.WriteInteger("v", 1);
+  }
+  const std::string files[] = {StorePath, StorePath + "-wal", StorePath + "-shm"};
+  for (const std::string& file : files) ASSERT_EQ(chmod(file.c_str(), 0644), 0) << file;
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", false));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
   }
 }
 
@@ -305,6 +488,21 @@ TEST_F(TRegistryDefaultPathTest, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath) {
       unsetenv("XDG_DATA_HOME");
     }
     EXPECT_EQ(TRegistry::DefaultPath(), c.expected);
+  }
+}
+
+TEST_F(TRegistryDefaultPathTest, WithoutHomeTheUsersHomeFolderIsTaken) {
+  unsetenv("XDG_DATA_HOME");
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+    SCOPED_TRACE(home == nullptr ? "(unset)" : home);
+    if (home == nullptr) {
+      unsetenv("HOME");
+    } else {
+      setenv("HOME", home, 1);
+    }
+    EXPECT_EQ(TRegistry::DefaultPath(), std::string(user->pw_dir) + "/.local/share/blinkshot/registry.db");
   }
 }
 

@@ -1,6 +1,8 @@
 // Reads and writes store rows directly, as another program could: tests use it to see the bytes
 // the store writes, and how the store reads data of any type and size that it never wrote.
 //   RawValues put FILE KEY NAME TYPE HEXDATA   (creates the key through the store first)
+//   RawValues putsql FILE KEY NAME TYPE EXPR   the same with data from an SQL expression, such
+//                                              as 7, '7' or zeroblob(1000000)
 //   RawValues get FILE KEY NAME                prints "TYPE HEXDATA"
 #include <sqlite3.h>
 
@@ -38,10 +40,9 @@ bool Run(const std::string& file, const char* sql, char** keyAndName, int type, 
   if (done) {
     sqlite3_bind_text(statement, 1, keyAndName[0], -1, SQLITE_STATIC);
     sqlite3_bind_text(statement, 2, keyAndName[1], -1, SQLITE_STATIC);
-    if (sqlite3_bind_parameter_count(statement) > 2) {
-      sqlite3_bind_int(statement, 3, type);
+    if (sqlite3_bind_parameter_count(statement) > 2) sqlite3_bind_int(statement, 3, type);
+    if (sqlite3_bind_parameter_count(statement) > 3)
       sqlite3_bind_blob(statement, 4, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
-    }
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
       const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (mode == "putsql" && argc == 7) {
+    if (!TRegistry(argv[2]).OpenKey(argv[3], true)) return 1;
+    const std::string sql = "INSERT OR REPLACE INTO reg_values (key_id, name, type, data)"
+                            " SELECT id, ?2, ?3, " + std::string(argv[6]) + " FROM reg_keys WHERE path = ?1";
+    return Run(argv[2], sql.c_str(), argv + 3, std::atoi(argv[5]), "") ? 0 : 1;
+  }
   if (mode == "get" && argc == 5) {
     return Run(argv[2],
                "SELECT type, data FROM reg_values JOIN reg_keys ON reg_keys.id = key_id"
@@ -75,6 +82,8 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
-  std::fprintf(stderr, "usage: RawValues put FILE KEY NAME TYPE HEXDATA | RawValues get FILE KEY NAME\n");
+  std::fprintf(stderr,
+               "usage: RawValues put FILE KEY NAME TYPE HEXDATA | RawValues putsql FILE KEY NAME TYPE EXPR |"
+               " RawValues get FILE KEY NAME\n");
   return 2;
 }

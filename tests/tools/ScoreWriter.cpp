@@ -2,8 +2,14 @@
 // several copies at once; and checks a store afterwards.
 //   ScoreWriter write FILE WRITER COUNT  writes COUNT scores (0: until killed), printing
 //                                        "NAME VALUE" once each write has returned
+//   ScoreWriter fill FILE COUNT          writes COUNT scores in one transaction and folds the
+//                                        journal into the store file
 //   ScoreWriter check FILE               prints SQLite's integrity check, then "NAME VALUE"
 //                                        for every stored score
+//   ScoreWriter hold FILE                takes the store's write lock, as another copy or a
+//                                        backup tool in the middle of a write, prints "held",
+//                                        and lets go at SIGTERM, printing "released"
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -41,6 +47,30 @@ int WriteScores(const std::string& file, int writer, int count) {
   return 0;
 }
 
+int FillStore(const std::string& file, int count) {
+  if (!TRegistry(file).OpenKey(ScoresKey, true)) return 1;
+  sqlite3* database = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  bool done = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(database,
+                                 "INSERT INTO reg_values (key_id, name, type, data)"
+                                 " SELECT id, ?1, 4, ?2 FROM reg_keys WHERE path = ?3",
+                                 -1, &insert, nullptr) == SQLITE_OK;
+  for (int index = 0; done && index < count; ++index) {
+    const std::string name = ScoreValueName(ScoreTime(0, index));
+    const unsigned char data[4] = {static_cast<unsigned char>(index % 100 + 1), 0, 0, 0};
+    sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, data, 4, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, ScoresKey, -1, SQLITE_STATIC);
+    done = sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+  }
+  sqlite3_finalize(insert);
+  done = done && sqlite3_exec(database, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(database);
+  return done ? 0 : 1;
+}
+
 int CheckStore(const std::string& file) {
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
@@ -60,17 +90,41 @@ int CheckStore(const std::string& file) {
   return 0;
 }
 
+int HoldStore(const std::string& file) {
+  sigset_t release;
+  sigemptyset(&release);
+  sigaddset(&release, SIGTERM);
+  sigprocmask(SIG_BLOCK, &release, nullptr);
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&release, &signal);
+  const bool done = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(database);
+  std::printf("released\n");
+  return done ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   try {
     if (mode == "write" && argc == 5) return WriteScores(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (mode == "fill" && argc == 4) return FillStore(argv[2], std::atoi(argv[3]));
     if (mode == "check" && argc == 3) return CheckStore(argv[2]);
+    if (mode == "hold" && argc == 3) return HoldStore(argv[2]);
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter check FILE\n");
+  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter fill FILE COUNT | ScoreWriter check FILE |"
+               " ScoreWriter hold FILE\n");
   return 2;
 }

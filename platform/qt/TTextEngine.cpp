@@ -1,0 +1,237 @@
+// Text measuring and drawing through Qt's font engine, straight into the canvas's pixel buffer.
+// The glyphs are laid out here, one for each character at a whole-pixel advance, and drawn at
+// exactly those positions: a text is as wide as the sum of its parts, however the canvas splits
+// it to wrap lines or move the pen, and its ink lies where it was measured.
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/TTextEngine.h"
+
+namespace {
+
+// A font resolved once: Qt's font, which finds faces for characters its own face lacks; that face
+// as a raw font, for glyphs and advances; the box metrics the canvas lays text out with; and how
+// much wider than its face a made-up bold draws each glyph.
+struct TQtFont {
+  QFont Font;
+  QRawFont Face;
+  TFontMetrics Metrics;
+  double BoldWidening = 0;  // pixels
+};
+
+// One glyph of a laid-out text: its face, its index there, and how far it moves the pen.
+struct TGlyph {
+  QRawFont Face;
+  quint32 Index = 0;
+  int Advance = 0;  // pixels
+};
+
+using TFontKey = std::tuple<std::string, int, bool, bool, bool>;
+
+TFontKey KeyOf(const TFont& font) { return {font.Name, font.Height, font.Bold, font.Italic, font.Underline}; }
+
+int ReadU16(const QByteArray& table, int offset) {
+  return (static_cast<std::uint8_t>(table[offset]) << 8) | static_cast<std::uint8_t>(table[offset + 1]);
+}
+
+int ReadS16(const QByteArray& table, int offset) { return static_cast<std::int16_t>(ReadU16(table, offset)); }
+
+// Whether the face's makers hinted it: TrueType keeps its hinting programs in these tables.
+bool HasOwnHinting(const QRawFont& face) {
+  return !face.fontTable("fpgm").isEmpty() || !face.fontTable("prep").isEmpty();
+}
+
+QFont MakeQFont(const TFont& font) {
+  QFont qfont(QString::fromStdString(font.Name));
+  qfont.setPixelSize(std::max(font.Height, 1));
+  qfont.setBold(font.Bold);
+  qfont.setItalic(font.Italic);
+  qfont.setUnderline(font.Underline);
+  qfont.setKerning(false);
+  // Grey anti-aliasing gives the same pixels on every screen and in the test host's frames.
+  qfont.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  // A face is hinted as its makers meant, as on the desktop. Wine's Tahoma carries no hinting,
+  // and the hinter that stands in for it also moves and widens stems sideways: at 11 pixels the
+  // advance of an "e" grew from 5.8 to 7 pixels while a space stayed 3, and words ran together.
+  // Such a face is hinted up and down only, so each glyph keeps its design width.
+  qfont.setHintingPreference(QFont::PreferFullHinting);
+  if (!HasOwnHinting(QRawFont::fromFont(qfont))) qfont.setHintingPreference(QFont::PreferVerticalHinting);
+  return qfont;
+}
+
+// The metrics the Windows desktop gives a face: its text box runs from the font's Windows ascent
+// to its Windows descent, which by their purpose hold every glyph, and the screens were laid out
+// with those heights. Qt's own metrics follow the typographic ascent, which for Tahoma is two
+// pixels less at 11 pixels and lets accents and the big score stick out of the box.
+std::optional<TFontMetrics> WindowsMetrics(const QRawFont& face, int emPixels) {
+  const QByteArray os2 = face.fontTable("OS/2");
+  const QByteArray hhea = face.fontTable("hhea");
+  const int unitsPerEm = qRound(face.unitsPerEm());
+  if (os2.size() < 78 || hhea.size() < 10 || unitsPerEm <= 0) return std::nullopt;
+  auto scale = [&](int units) { return (2 * units * emPixels + unitsPerEm) / (2 * unitsPerEm); };
+  const int winAscent = ReadU16(os2, 74);
+  const int winDescent = ReadU16(os2, 76);
+  const int lineAscent = ReadS16(hhea, 4);
+  const int lineDescent = -ReadS16(hhea, 6);
+  const int lineGap = ReadS16(hhea, 8);
+  TFontMetrics metrics;
+  metrics.Ascent = scale(winAscent);
+  metrics.Descent = scale(winDescent);
+  metrics.Height = metrics.Ascent + metrics.Descent;
+  metrics.ExternalLeading = std::max(scale(lineGap - (winAscent + winDescent - lineAscent - lineDescent)), 0);
+  return metrics;
+}
+
+TFontMetrics MetricsOf(const QFont& qfont, const QRawFont& face) {
+  if (std::optional<TFontMetrics> windows = WindowsMetrics(face, qfont.pixelSize())) return *windows;
+  const QFontMetrics measurer(qfont);
+  TFontMetrics metrics;
+  metrics.Ascent = measurer.ascent();
+  metrics.Descent = measurer.descent();
+  metrics.Height = metrics.Ascent + metrics.Descent;
+  metrics.ExternalLeading = std::max(measurer.leading(), 0);
+  return metrics;
+}
+
+// Qt makes a bold from a face lighter than bold by thickening each outline by a 24th of the em,
+// towards the right, and leaves the advances as they were, so bold letters touched and the space
+// between words shrank to a pixel. Each advance is widened by the same amount instead, which also
+// brings bold lines close to the widths of a real bold Tahoma.
+double BoldWidening(const QRawFont& face, bool bold) {
+  const QByteArray os2 = face.fontTable("OS/2");
+  constexpr int BoldWeight = 700;
+  if (!bold || os2.size() < 6 || ReadU16(os2, 4) >= BoldWeight) return 0;
+  return face.pixelSize() / 24;
+}
+
+// Paints measure a lot with few fonts, so each font is resolved once. The cache goes with the Qt
+// application, whose end takes the font engines with it.
+using TFontCache = std::map<TFontKey, TQtFont>;
+TFontCache* FontCache = nullptr;
+
+void DropFontCache() {
+  delete FontCache;
+  FontCache = nullptr;
+}
+
+const TQtFont& CachedFont(const TFont& font) {
+  if (!FontCache) {
+    FontCache = new TFontCache;
+    qAddPostRoutine(DropFontCache);
+  }
+  TFontKey key = KeyOf(font);
+  auto found = FontCache->find(key);
+  if (found == FontCache->end()) {
+    const QFont qfont = MakeQFont(font);
+    const QRawFont face = QRawFont::fromFont(qfont);
+    TQtFont resolved{qfont, face, MetricsOf(qfont, face), BoldWidening(face, font.Bold)};
+    found = FontCache->emplace(std::move(key), std::move(resolved)).first;
+  }
+  return found->second;
+}
+
+// A whole-pixel advance rounded from the one the face's engine gives: the hinted advance of a face
+// hinted by its makers, which is whole already, and the design advance of the others. A space is
+// rounded up: letters not hinted sideways may each reach a pixel into it with their anti-aliased
+// edges, and the gap between two words must stay wider than any gap between two letters.
+int WholeAdvance(double advance, char32_t character) {
+  return static_cast<int>(QChar::isSpace(character) ? std::ceil(advance) : std::round(advance));
+}
+
+// The glyph Qt falls back to for a character the font's face lacks, from another installed face;
+// the missing-glyph box when no face has it.
+std::pair<QRawFont, quint32> FallbackGlyph(const TQtFont& font, char32_t character) {
+  QTextLayout layout(QString::fromUcs4(&character, 1), font.Font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns())
+    if (!run.glyphIndexes().isEmpty()) return {run.rawFont(), run.glyphIndexes().front()};
+  return {font.Face, 0};
+}
+
+// One glyph for each character, looked up in the face's character map without shaping: no
+// ligatures and no kerning, so the glyphs of a text are the glyphs of its parts.
+std::vector<TGlyph> LayOutGlyphs(const TQtFont& font, const QString& text) {
+  const QList<uint> characters = text.toUcs4();
+  const QList<quint32> indexes = font.Face.glyphIndexesForString(text);
+  const QList<QPointF> advances = font.Face.advancesForGlyphIndexes(indexes);
+  std::vector<TGlyph> glyphs;
+  glyphs.reserve(characters.size());
+  for (qsizetype i = 0; i < characters.size() && i < indexes.size(); ++i) {
+    if (indexes[i] != 0) {
+      glyphs.push_back({font.Face, indexes[i], WholeAdvance(advances[i].x() + font.BoldWidening, characters[i])});
+      continue;
+    }
+    const auto [face, index] = FallbackGlyph(font, characters[i]);
+    const double advance = face.advancesForGlyphIndexes({index}).value(0).x();
+    glyphs.push_back({face, index, WholeAdvance(advance + BoldWidening(face, font.Font.bold()), characters[i])});
+  }
+  return glyphs;
+}
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Draws the glyphs with the pen starting at origin, one run for each stretch of glyphs from the
+// same face.
+void DrawGlyphs(QPainter& painter, QPointF origin, const std::vector<TGlyph>& glyphs, bool underline) {
+  int pen = 0;
+  for (std::size_t first = 0; first < glyphs.size();) {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    std::size_t next = first;
+    for (; next < glyphs.size() && glyphs[next].Face == glyphs[first].Face; ++next) {
+      indexes.push_back(glyphs[next].Index);
+      positions.push_back(QPointF(pen, 0));
+      pen += glyphs[next].Advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs[first].Face);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    run.setUnderline(underline);
+    painter.drawGlyphRun(origin, run);
+    first = next;
+  }
+}
+
+}  // namespace
+
+TFontMetrics MeasureFont(const TFont& font) { return CachedFont(font).Metrics; }
+
+int MeasureTextWidth(const TFont& font, std::string_view text) {
+  if (text.empty()) return 0;
+  int width = 0;
+  for (const TGlyph& glyph : LayOutGlyphs(CachedFont(font), ToQString(text))) width += glyph.Advance;
+  return width;
+}
+
+void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, std::string_view text,
+                TColor color) {
+  const TRect area = clip.Intersect({0, 0, target.Width, target.Height});
+  if (area.IsEmpty() || text.empty()) return;
+  const TQtFont& cached = CachedFont(font);
+  // Wraps the buffer without copying: both store 0xFFRRGGBB words.
+  QImage image(reinterpret_cast<uchar*>(target.Pixels.data()), target.Width, target.Height,
+               static_cast<qsizetype>(target.Width) * 4, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+  painter.setPen(QColor::fromRgb(ColorToPixel(static_cast<std::uint32_t>(color))));
+  DrawGlyphs(painter, QPointF(x, y + cached.Metrics.Ascent), LayOutGlyphs(cached, ToQString(text)), font.Underline);
+}
