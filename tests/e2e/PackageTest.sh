@@ -14,6 +14,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(id -u)" = 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
+# A sanitizer build is for finding faults, not for shipping.
+if ldd "$1" | grep -q libasan; then echo "SKIP: not packaged from a sanitizer build"; exit 77; fi
 if dpkg-query -W -f='${Status}' blinkshot 2>/dev/null | grep -q 'install ok installed'; then
   echo "SKIP: a blinkshot package is installed already; it is left alone"
   exit 77
