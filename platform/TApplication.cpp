@@ -46,6 +46,11 @@ void TApplication::FireTimers() {
   RescheduleTimers();
 }
 
+void TApplication::HoverSceneChanged() {
+  FTimers.WakeSleepers(FHost.NowMs());
+  RescheduleTimers();
+}
+
 void TApplication::AddPopup(TForm& form) {
   if (std::find(FPopups.begin(), FPopups.end(), &form) == FPopups.end()) FPopups.push_back(&form);
 }

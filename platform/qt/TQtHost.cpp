@@ -126,7 +126,11 @@ std::int64_t TQtHost::TimerSlackMs() const { return TimerSlack; }
 
 TPoint TQtHost::PointerScreenPos() { return State->Pointer; }
 
-void TQtHost::SetPointer(TPoint screen) { State->Pointer = screen; }
+void TQtHost::SetPointer(TPoint screen) {
+  if (screen == State->Pointer) return;
+  State->Pointer = screen;
+  Application->HoverSceneChanged();
+}
 
 TDateTime TQtHost::LocalDateTime() {
   timespec now{};

@@ -72,6 +72,24 @@ protected:
   }
 };
 
+// A title screen left alone costs no wake-ups, with the pointer off the window or resting on a
+// button, once the hover face it calls for is shown.
+TEST_F(MainWindowTest, TitleScreenLeftAloneWakesNothing) {
+  Start();
+  const TKX_Button& start = *Form1->KX_Button3;
+  const TPoint onStart{start.Left() + 5, start.Top() + 5};
+  for (const TPoint pointer : {TPoint{-50, -50}, onStart}) {
+    Host.MoveMouse(*Form1, pointer.X, pointer.Y);
+    Host.Advance(100);
+    EXPECT_EQ(start.Hovered(), pointer == onStart);
+    const int wakeups = Host.Wakeups;
+    const int frames = Host.FrameCount(*Form1);
+    Host.Advance(60000);
+    EXPECT_EQ(Host.Wakeups, wakeups);
+    EXPECT_EQ(Host.FrameCount(*Form1), frames);
+  }
+}
+
 TEST_F(MainWindowTest, StartsThemedOnTheTitleScreen) {
   Start();
   EXPECT_EQ(Host.WindowCaption(*Form1), "Blinkshot");
