@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure bench screens clean
+.PHONY: run test build deps configure bench screens package clean
 
 run: deps build
 	./$(BUILD)/blinkshot
@@ -24,6 +24,11 @@ configure:
 bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	scripts/run-benchmarks $(BUILD)
+
+# A .deb of the program in build/, for `apt-get install ./build/blinkshot_*.deb`.
+package: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target blinkshot blinkshot_manual blinkshot_changelog
+	cd $(BUILD) && cpack
 
 screens: configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens

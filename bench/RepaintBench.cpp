@@ -10,12 +10,18 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
+#include "game/Unit1.h"
+#include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
 #include "platform/FontSetup.h"
+#include "platform/TApplication.h"
 #include "platform/TCanvas.h"
+#include "platform/test/TTestHost.h"
+#include "tools/GameDriver.h"
 
 namespace {
 
@@ -99,9 +105,27 @@ void QPainterRepaint(benchmark::State& state) {
   }
 }
 
+// The program's own main window on the test host, rendered whole as a paint of the window does.
+void RenderMainWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
+    benchmark::ClobberMemory();
+  }
+}
+
+void TitleScreenRepaint(benchmark::State& state) { RenderMainWindow(state); }
+
+void GameScreenRepaint(benchmark::State& state) {
+  static TTestHost* host = dynamic_cast<TTestHost*>(&Application->Host());
+  host->ClickControl(*Form1->KX_Button3);
+  RenderMainWindow(state);
+}
+
 BENCHMARK(FillOnce)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(QPainterRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TitleScreenRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameScreenRepaint)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per repaint so that the ratios can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -119,6 +143,12 @@ public:
 
 int main(int argc, char** argv) {
   EnsureHeadlessGui();
+  // The store goes to a folder of its own, never the user's.
+  char folder[] = "/tmp/blinkshot-bench-XXXXXX";
+  if (mkdtemp(folder) != nullptr) setenv("XDG_DATA_HOME", folder, 1);
+  TTestHost host;
+  TApplication application(host);
+  StartBlinkshot(application);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -129,5 +159,8 @@ int main(int argc, char** argv) {
     std::printf("repaint / one fill:             %.2f (goal: 3 or less)\n", repaint / times.at("FillOnce"));
     std::printf("repaint / QPainter, same scene: %.2f\n", repaint / times.at("QPainterRepaint"));
   }
+  for (const char* screen : {"TitleScreenRepaint", "GameScreenRepaint"})
+    if (times.count("FillOnce") && times.count(screen))
+      std::printf("%s / one fill: %.2f (goal: 3 or less)\n", screen, times.at(screen) / times.at("FillOnce"));
   return 0;
 }

@@ -1,10 +1,31 @@
-// The program entry: the desktop's host and the application on it, then the program's start-up.
+// The program entry: the options answered without a window, then the desktop's host and the
+// application on it, then the program's start-up.
+#include <cstdio>
+#include <span>
+
+#include "game/CommandLine.h"
 #include "game/Startup.h"
 #include "platform/TApplication.h"
 #include "platform/THost.h"
+#include "platform/TPlatformError.h"
 
 int main(int argc, char** argv) {
-  const std::unique_ptr<THost> host = CreateDesktopHost(argc, argv);
+  const TCommandLine command = ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+  switch (command.Command) {
+    case TCommand::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case TCommand::Version: std::fputs(VersionText().c_str(), stdout); return 0;
+    case TCommand::Invalid:
+      std::fprintf(stderr, "blinkshot: %s\n%s", command.Error.c_str(), UsageText().c_str());
+      return 2;
+    case TCommand::Play: break;
+  }
+  std::unique_ptr<THost> host;
+  try {
+    host = CreateDesktopHost(argc, argv);
+  } catch (const TPlatformError& error) {
+    std::fprintf(stderr, "blinkshot: %s\n", error.what());
+    return 1;
+  }
   TApplication application(*host);
   StartBlinkshot(application);
   return 0;

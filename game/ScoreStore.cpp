@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "game/PendingScores.h"
 #include "platform/TApplication.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
@@ -39,15 +40,14 @@ void SalvageScoreStore() {
 
 void RecordProgramPath() {
   TRegistry registry;
+  registry.SetBusyTimeout(WindowBusyTimeout);
   registry.OpenKey(ProgramKey, true);
-  registry.WriteString("", Application->ExeName());
+  try {
+    registry.WriteString("", Application->ExeName());
+  } catch (const TStoreBusy&) {
+    // Left for the next start.
+  }
   registry.CloseKey();
-}
-
-void RecordScore(int score) {
-  TRegistry registry;
-  // One reading of the clock, so the date and the time of day belong to the same moment.
-  RecordScore(registry, Now(), score);
 }
 
 void RecordScore(TRegistry& store, const TDateTime& time, int score) {

@@ -22,9 +22,10 @@ std::string ScoreValueName(const TDateTime& time);
 // Moves a damaged store aside and saves what can be read of it into a fresh one, telling the
 // player once in a message box which files and how many scores.
 void SalvageScoreStore();
-// Writes the running program's full path as the default value of the program's key.
+// Writes the running program's full path as the default value of the program's key. A store
+// busy with another process is left alone: the path is written again at the next start, and
+// the window does not wait.
 void RecordProgramPath();
-// Writes score under the name of the current local time, replacing a value of the same name.
-void RecordScore(int score);
-// The same write into a given store, under the name of time.
+// Writes score into store under the name of time, replacing a value of the same name. The game
+// records its scores through TPendingScores, which waits for a busy store.
 void RecordScore(TRegistry& store, const TDateTime& time, int score);

@@ -1,9 +1,11 @@
 #include "game/Unit1.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "about/KX_About.h"
+#include "game/PendingScores.h"
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
 #include "kit/KX_Button.h"
@@ -11,6 +13,7 @@
 #include "kit/KX_Menu.h"
 #include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
+#include "platform/TDateTime.h"
 #include "platform/TImageList.h"
 #include "platform/TLabel.h"
 #include "platform/TMemo.h"
@@ -70,6 +73,7 @@ TMenuItem& MakeMenuItem(TForm& form, TPopupMenu& menu, const char* name, const c
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   LoadDesign();
   BindHandlers();
+  PendingScores = &CreateComponent<TPendingScores>();
 }
 
 void TForm1::LoadDesign() {
@@ -178,6 +182,7 @@ void TForm1::CreateTitleScreen() {
 void TForm1::BindHandlers() {
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnPaint = [this](TObject* sender) { FormPaint(sender); };
+  OnKeyDown = [this](TObject* sender, TVirtualKey& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
   PaintBox1->OnPaint = [this](TObject* sender) { PaintBox1Paint(sender); };
   KX_Button1->OnClick = [this](TObject* sender) { KX_Button1Click(sender); };
@@ -207,6 +212,8 @@ void TForm1::FormCreate(TObject*) {
   TFont scoreFont = Label4->Font();
   scoreFont.Color = FontDisabledColor;
   Label4->SetFont(scoreFont);
+  // Scores of games that ended while the store was busy, when the program ended before it was free.
+  PendingScores->TakeJournal();
 }
 
 void TForm1::FormPaint(TObject*) {
@@ -217,6 +224,8 @@ void TForm1::FormPaint(TObject*) {
 // The graph is read afresh at every paint, so that scores written by another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
   TRegistry store;
+  // Making the scores key waits for another process's write; the paint does not.
+  store.SetBusyTimeout(WindowBusyTimeout);
   // A store this user cannot write, a read-only file or folder, still shows its scores.
   if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
   std::optional<std::string> average;
@@ -232,6 +241,28 @@ void TForm1::PaintBox1Paint(TObject*) {
   if (average) Label3->SetCaption("Average score: " + *average);
 }
 
+// ---- Keys ----
+
+// The buttons take no focus, so the keys act on the screen as a whole: Enter and Space press its
+// main button, Escape its "Back", Ctrl+Q ends the program. No key clicks the block.
+void TForm1::FormKeyDown(TObject*, TVirtualKey& Key, TShiftState Shift) {
+  TKX_Button* pressed = nullptr;
+  if (Key == 'Q' && (Shift & ssCtrl) != 0) {
+    Close();
+  } else if (Key == VK_RETURN || Key == VK_SPACE) {
+    pressed = ShownMainButton();
+  } else if (Key == VK_ESCAPE && KX_Button7->Visible()) {
+    pressed = KX_Button7;
+  }
+  if (pressed != nullptr) pressed->Click();
+}
+
+TKX_Button* TForm1::ShownMainButton() const {
+  for (TKX_Button* button : {KX_Button3, KX_Button2, KX_Button7})
+    if (button->Visible()) return button;
+  return nullptr;
+}
+
 // ---- Screens ----
 
 void TForm1::BeginGraphShowing() { ScoreErrorReported = false; }
@@ -244,6 +275,7 @@ void TForm1::SetTitleScreenVisible(bool visible) {
 }
 
 void TForm1::KX_Button2Click(TObject*) {
+  if (GetTickCount64() - TimeUpTick < ContinueGuard) return;
   BeginGraphShowing();
   Label1->Hide();
   Label3->Show();
@@ -326,11 +358,12 @@ void TForm1::Timer1Timer(TObject*) {
   if (TimeLeft > 0.0) return;
   KX_Button1->Hide();
   KX_Button2->Show();
+  TimeUpTick = GetTickCount64();
   Timer1->SetEnabled(false);
   // The last countdown value must not stay behind on the time's-up screen.
   Invalidate();
   Label1->Show();
   Label4->Show();
   Label4->SetCaption(std::to_string(ClickCount));
-  RecordScore(ClickCount);
+  PendingScores->Record(ClickCount);
 }

@@ -2,6 +2,8 @@
 // the instructions, each a fixed set of visible components switched by the handlers.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/TForm.h"
 
 class TImageList;
@@ -11,6 +13,7 @@ class TLabel;
 class TMemo;
 class TMenuItem;
 class TPaintBox;
+class TPendingScores;
 class TPopupMenu;
 class TTimer;
 class TTrayIcon;
@@ -44,10 +47,13 @@ public:
   TMenuItem* About1 = nullptr;
   TMenuItem* Exit1 = nullptr;
   TImageList* PngImageList1 = nullptr;  // the menu's pictures
+  // The scores that wait for a busy store; they die with the window, and the journal keeps them.
+  TPendingScores* PendingScores = nullptr;
 
   // ---- Handlers ----
   void FormCreate(TObject* Sender);
   void FormPaint(TObject* Sender);
+  void FormKeyDown(TObject* Sender, TVirtualKey& Key, TShiftState Shift);
   void KX_Button1Click(TObject* Sender);  // the block
   void KX_Button2Click(TObject* Sender);  // "Continue"
   void KX_Button3Click(TObject* Sender);  // "START!"
@@ -70,13 +76,20 @@ private:
   void CreateTray();
   void BindHandlers();
   void SetTitleScreenVisible(bool visible);
+  // "START!", "Continue" or "Back", whichever the screen shows; none during a game.
+  TKX_Button* ShownMainButton() const;
   // The graph comes up anew: a score it cannot read is reported once more.
   void BeginGraphShowing();
 
   bool ScoreErrorReported = false;  // in this showing of the graph
+  std::int64_t TimeUpTick = 0;      // ms, when the last game ended
 };
 
 extern TForm1* Form1;
+
+// "Continue" takes no click for this long after time is up: a player clicking fast lands clicks
+// a moment after the end, and one on "Continue" would take the score away before it was seen.
+constexpr std::int64_t ContinueGuard = 400;  // ms
 
 // The game: the clicks of the current or last game, and the countdown in ticks.
 extern int ClickCount;

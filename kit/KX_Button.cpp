@@ -167,8 +167,10 @@ void TKX_Button::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 // Polled rather than driven by moves: a window gets no move when the pointer leaves it quickly
-// or another window covers it, and the hover face must still go away.
+// or another window covers it, and the hover face must still go away. Between changes of what
+// the poll looks at, it would see the same answer, so it sleeps and costs no wake-ups.
 void TKX_Button::PollHover() {
+  HoverTimer.SleepUntilHoverSceneChanges();
   const bool inside = ClientRect().Contains(PointerPos());
   if (inside == FHovered) return;
   FHovered = inside;

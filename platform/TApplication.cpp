@@ -46,6 +46,11 @@ void TApplication::FireTimers() {
   RescheduleTimers();
 }
 
+void TApplication::HoverSceneChanged() {
+  FTimers.WakeSleepers(FHost.NowMs());
+  RescheduleTimers();
+}
+
 void TApplication::AddPopup(TForm& form) {
   if (std::find(FPopups.begin(), FPopups.end(), &form) == FPopups.end()) FPopups.push_back(&form);
 }
@@ -63,3 +68,5 @@ TForm* TApplication::PopupAt(TPoint screen) const {
 void TApplication::ShowException(const std::exception& error) { FHost.ShowErrorBox(Title, error.what()); }
 
 TDateTime Now() { return Application->Host().LocalDateTime(); }
+
+std::int64_t GetTickCount64() { return Application->Host().NowMs(); }

@@ -55,6 +55,8 @@ public:
   void RescheduleTimers();
   // The host's wake-up: runs the ticks that are due, each as a handler of its own.
   void FireTimers();
+  // The pointer moved, or a form or a control moved, showed or hid: the hover polls wake.
+  void HoverSceneChanged();
 
   // Runs one event handler. An error it raises ends it there; the message is shown in an error
   // box captioned with the title, and the program carries on.

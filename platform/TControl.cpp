@@ -22,7 +22,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FTop = top;
   FWidth = width;
   FHeight = height;
-  if (FParent != nullptr && FVisible && !(before == BoundsRect())) {
+  if (before == BoundsRect()) return;
+  Application->HoverSceneChanged();
+  if (FParent != nullptr && FVisible) {
     FParent->InvalidateArea(before);
     FParent->InvalidateArea(BoundsRect());
   }
@@ -31,6 +33,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetVisible(bool value) {
   if (FVisible == value) return;
   FVisible = value;
+  Application->HoverSceneChanged();
   if (FParent != nullptr) FParent->InvalidateArea(BoundsRect());
 }
 

@@ -1,5 +1,7 @@
-// A local date and time, to the millisecond.
+// A local date and time, to the millisecond, and a clock for measuring how long something took.
 #pragma once
+
+#include <cstdint>
 
 struct TDateTime {
   int Year = 0;
@@ -14,3 +16,6 @@ struct TDateTime {
 
 // The local date and time now, read once from the host's clock.
 TDateTime Now();
+
+// Milliseconds on a clock that only moves forward, whatever happens to the local time.
+std::int64_t GetTickCount64();

@@ -89,6 +89,7 @@ void TForm::Show() {
   if (IsPopup()) Application->AddPopup(*this);
   FPeer->SetVisible(true);
   FPeer->BringToFront();
+  Application->HoverSceneChanged();
 }
 
 void TForm::Hide() {
@@ -116,7 +117,10 @@ void TForm::Close() {
   if (this == Application->MainForm()) Application->Terminate();
 }
 
-void TForm::MoveClientTo(TPoint screen) { FPeer->MoveClientTo(screen); }
+void TForm::MoveClientTo(TPoint screen) {
+  FPeer->MoveClientTo(screen);
+  Application->HoverSceneChanged();
+}
 
 void TForm::Minimize() { FPeer->Minimize(); }
 

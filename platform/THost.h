@@ -61,5 +61,5 @@ public:
 };
 
 // The host of the real desktop. The program entry makes it; nothing else needs to know which
-// toolkit is behind it.
+// toolkit is behind it. Throws the platform's error, saying why, when there is no display.
 std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv);

@@ -29,7 +29,7 @@ namespace {
 constexpr int RegSz = 1;
 constexpr int RegDword = 4;
 // Long enough to outwait other copies of the program finishing their writes.
-constexpr int BusyTimeoutMs = 5000;
+constexpr int DefaultBusyTimeoutMs = 5000;
 constexpr int BusyPollMs = 2;
 
 constexpr const char* Schema =
@@ -86,8 +86,9 @@ private:
 // a copy that has waited long checks the lock least often and loses it again and again to
 // copies that just arrived: with four copies writing at once one waited over 5 s. Checking at
 // a steady short interval gives every waiting copy the same chance.
-int WaitWhileBusy(void*, int attempts) {
-  if (attempts >= BusyTimeoutMs / BusyPollMs) return 0;
+// timeout points at the wait in ms.
+int WaitWhileBusy(void* timeout, int attempts) {
+  if (attempts >= *static_cast<const int*>(timeout) / BusyPollMs) return 0;
   sqlite3_sleep(BusyPollMs);
   return 1;
 }
@@ -164,10 +165,17 @@ bool SwitchToWal(sqlite3* database) {
   return false;
 }
 
+bool IsBusy(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // Opens the store with the settings that let several copies share it and keep every committed
-// write through a crash. Null when the file cannot be opened or is not a database.
-// reason says why it failed.
-sqlite3* OpenStore(const std::string& path, std::string& reason) {
+// write through a crash, waiting at most *busyTimeout ms for another process at each step. Null
+// when the file cannot be opened or is not a database; reason says why, busy whether only
+// another process was in the way.
+sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy) {
+  busy = false;
   errno = 0;
   if (!CreateStoreFile(path)) {
     reason = SystemReason();
@@ -179,13 +187,14 @@ sqlite3* OpenStore(const std::string& path, std::string& reason) {
     sqlite3_close(database);
     return nullptr;
   }
-  sqlite3_busy_handler(database, WaitWhileBusy, nullptr);
+  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(busyTimeout));
   // Each store operation opens and closes its own connection. A checkpoint at every close would
   // cost two more disk flushes per score and delete and remake the journal files; the journal
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.
   sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (!SwitchToWal(database) || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
     reason = sqlite3_errmsg(database);
+    busy = IsBusy(sqlite3_errcode(database));
     sqlite3_close(database);
     return nullptr;
   }
@@ -205,7 +214,7 @@ sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
     sqlite3_close(database);
     return nullptr;
   }
-  sqlite3_busy_handler(database, WaitWhileBusy, nullptr);
+  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
   return database;
 }
 
@@ -440,7 +449,8 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   sqlite3_close(damaged);
 
   std::string reason;
-  sqlite3* fresh = OpenStore(freshPath, reason);
+  bool busy = false;
+  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy);
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
   for (const auto& [rowid, value] : values) {
@@ -464,6 +474,8 @@ struct TRegistry::TState {
   std::int64_t KeyId = -1;
   std::string KeyPath;  // as asked for
   std::string Reason;   // why the store last failed, for the terminal
+  bool Busy = false;    // whether it failed only because another process held it
+  int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
 };
 
@@ -475,19 +487,24 @@ TRegistry::TRegistry(std::string databasePath) : State(std::make_unique<TState>(
 
 TRegistry::~TRegistry() { CloseKey(); }
 
+void TRegistry::SetBusyTimeout(int milliseconds) { State->BusyTimeout = milliseconds; }
+
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
+  State->Busy = false;
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
-  State->Database = OpenStore(State->DatabasePath, State->Reason);
+  State->Database = OpenStore(State->DatabasePath, &State->BusyTimeout, State->Reason, State->Busy);
   if (State->Database == nullptr) return false;
   // The keys exist after the first start, so most openings only read.
   std::optional<TKey> found = FindKey(State->Database, key);
   if (!found && canCreate) found = CreateKey(State->Database, names);
   if (!found) {
     const std::string reason = canCreate ? sqlite3_errmsg(State->Database) : "no such key";
+    const bool busy = canCreate && IsBusy(sqlite3_errcode(State->Database));
     CloseKey();
     State->Reason = reason;
+    State->Busy = busy;
     return false;
   }
   State->KeyId = found->Id;
@@ -497,6 +514,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   CloseKey();
+  State->Busy = false;
   if (SplitPath(key).empty()) return false;
   State->Database = OpenStoreReadOnly(State->DatabasePath, State->Reason);
   if (State->Database == nullptr) return false;
@@ -523,14 +541,18 @@ void TRegistry::WriteValue(const std::string& name, int type, const std::string&
   const std::string failure = "Failed to set data for '" + name + "'";
   if (State->Database == nullptr) Fail(failure);
   State->Listing.Forget();
+  State->Busy = false;
   if (!::WriteValue(State->Database, State->KeyId, name, type, data)) {
     State->Reason = sqlite3_errmsg(State->Database);
+    State->Busy = IsBusy(sqlite3_errcode(State->Database));
     Fail(failure);
   }
 }
 
 // The message box keeps its text; the terminal or the journal also learns which file and why.
+// A busy store is no failure to tell anyone about: the caller tries again later.
 void TRegistry::Fail(const std::string& message) const {
+  if (State->Busy) throw TStoreBusy(message);
   const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
   std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), message.c_str(),
                State->Reason.empty() ? "no key is open" : State->Reason.c_str());

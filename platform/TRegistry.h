@@ -8,7 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/TPlatformError.h"
+
 struct TDateTime;
+
+// A write that failed only because another process held the store's write lock for longer than
+// the busy timeout: the same message as any failed write, but the data can be written later.
+class TStoreBusy : public TPlatformError {
+public:
+  using TPlatformError::TPlatformError;
+};
 
 class TRegistry {
 public:
@@ -20,6 +29,10 @@ public:
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
+  // How long an operation waits for another process to finish its write; 5 s unless set.
+  // The window's own writes use a short wait and keep what they could not write for later.
+  void SetBusyTimeout(int milliseconds);
+
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
   // every missing key above it when canCreate is set. False when it cannot be opened.
   bool OpenKey(const std::string& key, bool canCreate);
@@ -29,7 +42,8 @@ public:
   void CloseKey();
 
   // Writes replace any value of the same name; names ignore case. The default value is "".
-  // A failed write throws "Failed to set data for '<name>'".
+  // A failed write throws "Failed to set data for '<name>'", as a TStoreBusy when the store was
+  // only busy, also when it was busy at OpenKey.
   void WriteString(const std::string& name, const std::string& value);
   void WriteInteger(const std::string& name, std::int32_t value);
   // Throws "Failed to get data for '<name>'" for data longer than 4 bytes and "Invalid data

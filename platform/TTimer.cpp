@@ -26,6 +26,11 @@ void TTimer::SetInterval(unsigned value) {
   UpdateRunning();
 }
 
+void TTimer::SleepUntilHoverSceneChanges() {
+  Application->Timers().Sleep(*this);
+  Application->RescheduleTimers();
+}
+
 void TTimer::Tick() {
   if (OnTimer) OnTimer(this);
 }

@@ -19,6 +19,11 @@ public:
   void SetInterval(unsigned value);
   unsigned Period() const { return FInterval < MinimumTimerPeriod ? MinimumTimerPeriod : FInterval; }
 
+  // For polls of what only the pointer, a form's place or a control's place can change: the
+  // timer takes no ticks until one of them changes, then goes on in its rhythm. Called from a
+  // tick, before looking, so that a change made while looking wakes it again.
+  void SleepUntilHoverSceneChanges();
+
   TNotifyEvent OnTimer;
 
   // Called by the application when the queue says the timer is due.

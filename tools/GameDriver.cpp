@@ -19,5 +19,5 @@ void PlayGame(TTestHost& host, int clicks) {
     ClickBlock(host);
     host.Advance(ClickSpacing);
   }
-  host.Advance(GameLength);
+  host.Advance(GameLength + ContinueGuard);
 }

@@ -6,7 +6,8 @@
 
 class TTestHost;
 
-// "START!", then clicks clicks on the block a tenth of a second apart, then waits for time's up.
+// "START!", then clicks clicks on the block a tenth of a second apart, then waits for time's up
+// and until "Continue" takes clicks.
 void PlayGame(TTestHost& host, int clicks);
 // Clicks the block where it stands now.
 void ClickBlock(TTestHost& host);

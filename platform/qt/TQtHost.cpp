@@ -11,12 +11,16 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <cstdlib>
 #include <ctime>
 #include <map>
 
 #include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "platform/TPlatformError.h"
+#include "platform/qt/TQtDisplay.h"
+#include "platform/qt/TQtStopSignals.h"
 #include "platform/qt/TQtTrayIcon.h"
 #include "platform/qt/TQtWindow.h"
 
@@ -35,6 +39,9 @@ struct TQtHost::TState {
   QTimer Wakeup;
   TPoint Pointer = Nowhere;
   std::map<TForm*, QEventLoop*> ModalLoops;
+  TQtStopSignals StopSignals{[] {
+    if (Application != nullptr) Application->Terminate();
+  }};
 };
 
 TQtHost::TQtHost(int& argc, char** argv) {
@@ -119,7 +126,11 @@ std::int64_t TQtHost::TimerSlackMs() const { return TimerSlack; }
 
 TPoint TQtHost::PointerScreenPos() { return State->Pointer; }
 
-void TQtHost::SetPointer(TPoint screen) { State->Pointer = screen; }
+void TQtHost::SetPointer(TPoint screen) {
+  if (screen == State->Pointer) return;
+  State->Pointer = screen;
+  Application->HoverSceneChanged();
+}
 
 TDateTime TQtHost::LocalDateTime() {
   timespec now{};
@@ -138,4 +149,9 @@ std::uint64_t TQtHost::HighResCounter() {
 
 std::string TQtHost::ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
 
-std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv) { return std::make_unique<TQtHost>(argc, argv); }
+std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv) {
+  const std::string problem =
+      FindDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
+  if (!problem.empty()) throw TPlatformError(problem);
+  return std::make_unique<TQtHost>(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/qt/TQtHost.h"
 #include "platform/qt/TQtIcons.h"
@@ -109,6 +110,8 @@ void TQtWindow::MoveClientTo(TPoint screen) { move(screen.X, screen.Y); }
 // the frame's size.
 void TQtWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  // The client area moved under the pointer.
+  Application->HoverSceneChanged();
   if (CentringPending && frameGeometry().size() != size()) {
     CentringPending = false;
     CentreOnScreen();

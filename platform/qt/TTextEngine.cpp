@@ -210,28 +210,150 @@ void DrawGlyphs(QPainter& painter, QPointF origin, const std::vector<TGlyph>& gl
   }
 }
 
+// A text laid out once per font: its glyphs, its width, and a box round all the ink it can leave,
+// from its top left corner.
+struct TLaidOutText {
+  std::vector<TGlyph> Glyphs;
+  int Width = 0;
+  TRect Ink;
+};
+
+// The glyphs' outlines as the face gives them, with room for anti-aliasing, a made-up bold's
+// thickening and the underline, and never less than the text's box.
+TRect InkBox(const TQtFont& font, const std::vector<TGlyph>& glyphs, int width) {
+  const int ascent = font.Metrics.Ascent;
+  TRect ink{0, 0, width, font.Metrics.Height};
+  int pen = 0;
+  for (const TGlyph& glyph : glyphs) {
+    const QRectF bounds = glyph.Face.boundingRect(glyph.Index);
+    ink = ink.Union({pen + static_cast<int>(std::floor(bounds.left())), ascent + static_cast<int>(std::floor(bounds.top())),
+                     pen + static_cast<int>(std::ceil(bounds.right())), ascent + static_cast<int>(std::ceil(bounds.bottom()))});
+    pen += glyph.Advance;
+  }
+  const int room = 2 + font.Font.pixelSize() / 8;
+  return {ink.Left - room, ink.Top - room, ink.Right + room, ink.Bottom + room};
+}
+
+// Screens show a few dozen texts; a program that writes ever new ones (a score that counts up)
+// starts the cache afresh now and then instead of growing.
+constexpr std::size_t MaxKeptTexts = 1024;
+constexpr std::size_t MaxKeptPixels = 2 * 1024 * 1024;  // 8 MB of drawings, before and after
+
+using TTextKey = std::pair<TFontKey, std::string>;
+std::map<TTextKey, TLaidOutText>* TextCache = nullptr;
+
+struct TDrawingKey {
+  TFontKey Font;
+  std::string Text;
+  TColor Color;
+  int X, Y;
+  TRect Clip;
+  auto Tie() const { return std::tie(Font, Text, Color, X, Y, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom); }
+  friend bool operator<(const TDrawingKey& a, const TDrawingKey& b) { return a.Tie() < b.Tie(); }
+};
+
+struct TKeptDrawing {
+  TRect Patch;
+  std::vector<std::uint32_t> Before, After;
+};
+
+std::map<TDrawingKey, TKeptDrawing>* DrawingCache = nullptr;
+std::size_t KeptPixels = 0;
+
+void DropTextCaches() {
+  delete TextCache;
+  TextCache = nullptr;
+  delete DrawingCache;
+  DrawingCache = nullptr;
+  KeptPixels = 0;
+}
+
+const TLaidOutText& CachedText(const TFont& font, std::string_view text) {
+  if (!TextCache) {
+    TextCache = new std::map<TTextKey, TLaidOutText>;
+    DrawingCache = new std::map<TDrawingKey, TKeptDrawing>;
+    qAddPostRoutine(DropTextCaches);
+  }
+  TTextKey key{KeyOf(font), std::string(text)};
+  auto found = TextCache->find(key);
+  if (found != TextCache->end()) return found->second;
+  if (TextCache->size() >= MaxKeptTexts) TextCache->clear();
+  const TQtFont& cached = CachedFont(font);
+  TLaidOutText laidOut;
+  laidOut.Glyphs = LayOutGlyphs(cached, ToQString(text));
+  for (const TGlyph& glyph : laidOut.Glyphs) laidOut.Width += glyph.Advance;
+  laidOut.Ink = InkBox(cached, laidOut.Glyphs, laidOut.Width);
+  return TextCache->emplace(std::move(key), std::move(laidOut)).first->second;
+}
+
+std::vector<std::uint32_t> ReadPatch(const TBitmap& bitmap, const TRect& patch) {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(patch.Width()) * patch.Height());
+  for (int y = patch.Top; y < patch.Bottom; ++y)
+    pixels.insert(pixels.end(), bitmap.Row(y) + patch.Left, bitmap.Row(y) + patch.Right);
+  return pixels;
+}
+
+bool CopyKeptDrawing(TBitmap& target, const TDrawingKey& key, const TRect& patch) {
+  const auto found = DrawingCache->find(key);
+  if (found == DrawingCache->end() || !(found->second.Patch == patch)) return false;
+  const TKeptDrawing& kept = found->second;
+  const auto width = static_cast<std::size_t>(patch.Width());
+  for (int y = patch.Top; y < patch.Bottom; ++y)
+    if (!std::equal(target.Row(y) + patch.Left, target.Row(y) + patch.Right,
+                    kept.Before.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width)))
+      return false;
+  for (int y = patch.Top; y < patch.Bottom; ++y)
+    std::copy_n(kept.After.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width), width,
+                target.Row(y) + patch.Left);
+  return true;
+}
+
+void KeepDrawing(TDrawingKey key, const TRect& patch, std::vector<std::uint32_t> before,
+                 std::vector<std::uint32_t> after) {
+  if (KeptPixels + 2 * before.size() > MaxKeptPixels) {
+    DrawingCache->clear();
+    KeptPixels = 0;
+  }
+  KeptPixels += 2 * before.size();
+  auto& kept = (*DrawingCache)[std::move(key)];
+  if (!kept.Before.empty()) KeptPixels -= 2 * kept.Before.size();
+  kept = {patch, std::move(before), std::move(after)};
+}
+
 }  // namespace
 
 TFontMetrics MeasureFont(const TFont& font) { return CachedFont(font).Metrics; }
 
 int MeasureTextWidth(const TFont& font, std::string_view text) {
   if (text.empty()) return 0;
-  int width = 0;
-  for (const TGlyph& glyph : LayOutGlyphs(CachedFont(font), ToQString(text))) width += glyph.Advance;
-  return width;
+  return CachedText(font, text).Width;
 }
 
+// Paints draw the same few texts over the same faces again and again, and tracing the glyphs
+// is most of a repaint: the 100 pixel title alone took three quarters of one. A drawing is kept
+// with the pixels it was drawn over and the pixels it left, and the same text drawn again over
+// the same pixels is copied, which gives exactly the pixels Qt would.
 void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, std::string_view text,
                 TColor color) {
   const TRect area = clip.Intersect({0, 0, target.Width, target.Height});
   if (area.IsEmpty() || text.empty()) return;
+  const TLaidOutText& laidOut = CachedText(font, text);
+  const TRect patch = area.Intersect(laidOut.Ink.Offset(x, y));
+  if (patch.IsEmpty()) return;
+  TDrawingKey key{KeyOf(font), std::string(text), color, x, y, area};
+  if (CopyKeptDrawing(target, key, patch)) return;
+  std::vector<std::uint32_t> before = ReadPatch(target, patch);
   const TQtFont& cached = CachedFont(font);
   // Wraps the buffer without copying: both store 0xFFRRGGBB words.
   QImage image(reinterpret_cast<uchar*>(target.Pixels.data()), target.Width, target.Height,
                static_cast<qsizetype>(target.Width) * 4, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
-  painter.setPen(QColor::fromRgb(ColorToPixel(static_cast<std::uint32_t>(color))));
-  DrawGlyphs(painter, QPointF(x, y + cached.Metrics.Ascent), LayOutGlyphs(cached, ToQString(text)), font.Underline);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+    painter.setPen(QColor::fromRgb(ColorToPixel(static_cast<std::uint32_t>(color))));
+    DrawGlyphs(painter, QPointF(x, y + cached.Metrics.Ascent), laidOut.Glyphs, font.Underline);
+  }
+  KeepDrawing(std::move(key), patch, std::move(before), ReadPatch(target, patch));
 }

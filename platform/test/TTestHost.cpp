@@ -136,21 +136,21 @@ TPoint TTestHost::ToScreen(const TForm& form, int x, int y) const {
 
 void TTestHost::MoveMouse(TForm& form, int x, int y, TShiftState shift) {
   if (!Window(form).Visible) return;
-  Pointer = ToScreen(form, x, y);
+  MovePointer(ToScreen(form, x, y));
   form.HandleMouseMove(shift, x, y);
   ProcessPendingPaints();
 }
 
 void TTestHost::PressMouse(TForm& form, int x, int y, TMouseButton button) {
   if (!Window(form).Visible) return;
-  Pointer = ToScreen(form, x, y);
+  MovePointer(ToScreen(form, x, y));
   form.HandleMouseDown(button, ButtonShift(button), {x, y}, Pointer, Clock);
   ProcessPendingPaints();
 }
 
 void TTestHost::ReleaseMouse(TForm& form, int x, int y, TMouseButton button) {
   if (!Window(form).Visible) return;
-  Pointer = ToScreen(form, x, y);
+  MovePointer(ToScreen(form, x, y));
   form.HandleMouseUp(button, 0, x, y);
   ProcessPendingPaints();
 }
@@ -199,15 +199,24 @@ void TTestHost::DoubleClickTrayIcon(TTrayIcon& icon) {
 }
 
 void TTestHost::RightClickTrayIcon(TTrayIcon& icon, TPoint screen) {
-  Pointer = screen;
+  MovePointer(screen);
   icon.HandleContextPopup(screen);
   ProcessPendingPaints();
 }
 
+void TTestHost::MovePointer(TPoint screen) {
+  Pointer = screen;
+  if (Pointer == ReportedPointer) return;
+  ReportedPointer = Pointer;
+  Application->HoverSceneChanged();
+}
+
 void TTestHost::Advance(std::int64_t ms) {
+  MovePointer(Pointer);
   const std::int64_t until = Clock + ms;
   while (WakeupDue >= 0 && WakeupDue <= until) {
     Clock = WakeupDue > Clock ? WakeupDue : Clock;
+    ++Wakeups;
     Application->FireTimers();
     ProcessPendingPaints();
   }

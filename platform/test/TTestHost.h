@@ -75,6 +75,8 @@ public:
   // Runs after every frame a form presents, while the frame is on the screen.
   std::function<void(const TForm&)> OnPresent;
   bool LoopQuit = false;
+  // How many times the clock woke the program for its timers.
+  int Wakeups = 0;
   // What the form's window shows now, and how many times a frame was presented.
   const TBitmap& Screen(const TForm& form) const;
   int FrameCount(const TForm& form) const;
@@ -128,9 +130,13 @@ private:
   friend class TTestTrayIcon;
   TTestWindow& Window(const TForm& form) const;
   TPoint ToScreen(const TForm& form, int x, int y) const;
+  // Moves the pointer and tells the application, as a desktop reports every move over its
+  // windows. A test may also set Pointer directly: the move is reported when the clock next runs.
+  void MovePointer(TPoint screen);
 
   std::int64_t Clock = 0;
   std::int64_t WakeupDue = -1;
+  TPoint ReportedPointer = Pointer;
   std::map<const TForm*, TTestWindow*> Windows;
   std::vector<TTestTrayIcon*> Icons;
 };

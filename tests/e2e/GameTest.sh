@@ -24,10 +24,18 @@ click_at "$WIN" 80 572
 
 # Find the block by its border and click it, a few times; it jumps after every click.
 CLICKS=5
+# On a loaded machine the next frame can take a while: look again for up to five seconds.
+find_block() {
+  for _ in $(seq 50); do
+    screenshot "$WIN" "$WORK/game.ppm"
+    screen "$WORK/game.ppm" find "$LINE" 0 30 822 606 && return 0
+    sleep 0.1
+  done
+  return 1
+}
 for _ in $(seq "$CLICKS"); do
   sleep 0.3
-  screenshot "$WIN" "$WORK/game.ppm"
-  read -r x y < <(screen "$WORK/game.ppm" find "$LINE" 0 30 822 606) || fail "no block on the game screen"
+  read -r x y < <(find_block) || fail "no block on the game screen"
   click_at "$WIN" "$x" "$y"
 done
 

@@ -36,7 +36,9 @@ start_desktop() {
   [ "$manager" = none ] && return 0
   openbox >"$WORK/openbox.log" 2>&1 &
   CHILDREN+=($!)
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break; sleep 0.1; done
+  # xprop succeeds whether or not the property is there: it is the window id that tells.
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && break; sleep 0.1; done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null || fail "openbox did not start"
   # Openbox announces itself a moment before it manages windows: a window mapped in that moment
   # is never shown (seen about one start in four).
   sleep 1
@@ -57,6 +59,43 @@ wait_window() {
     sleep 0.1
   done
   fail "no window named '$1'"
+}
+
+# Prints the box the user sees for a window, "left top width height": the top-level window that
+# holds it (the window manager's frame, or the window itself when nothing framed it), border
+# included.
+outer_box() {
+  local id=$1 root parent
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -id "$id" -tree | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
+    id=$parent
+  done
+  xwininfo -id "$id" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+                            /Border width:/ { b = $3 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+                            END { print x - b, y - b, w + 2 * b, h + 2 * b }'
+}
+
+# Prints the desktop's work area, "left top width height": the window manager's, or the whole
+# screen when there is none.
+work_area() {
+  local area
+  area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | cut -d, -f1-4 | tr -d ,)
+  [ -n "$area" ] && { echo "$area"; return; }
+  xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print 0, 0, w, h }'
+}
+
+# Prints how far the window's centre lies from the work area's, "dx dy" in half pixels.
+centre_offset() {
+  local x y w h ax ay aw ah
+  read -r x y w h < <(outer_box "$1")
+  read -r ax ay aw ah < <(work_area)
+  echo $((2 * x + w - 2 * ax - aw)) $((2 * y + h - 2 * ay - ah))
+}
+
+is_centred() {
+  local dx dy
+  read -r dx dy < <(centre_offset "$1")
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
 
 # Saves what a window shows as a PPM picture.

@@ -4,6 +4,7 @@ screen.py FILE pixel X Y            prints the pixel as RRGGBB
 screen.py FILE count RRGGBB L T R B  prints how many pixels of that colour lie in the box
 screen.py FILE find RRGGBB [L T R B] prints the centre of the box around the pixels of that colour
 screen.py FILE box RRGGBB [L T R B]  prints that box as L T R B, right and bottom outside it
+screen.py FILE column X TOP BOTTOM   prints the pixels of column X, rows TOP to BOTTOM - 1, one a line
 """
 import sys
 
@@ -55,6 +56,10 @@ def main():
             print(min(xs), min(ys), max(xs) + 1, max(ys) + 1)
         else:
             print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+    elif command == "column":
+        x, top, bottom = map(int, args[0:3])
+        for y in range(top, bottom):
+            print(at(x, y))
     else:
         sys.exit("unknown command " + command)
 

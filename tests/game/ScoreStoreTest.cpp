@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PendingScores.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
@@ -82,6 +83,7 @@ class ScoreStoreTest : public ::testing::Test {
 protected:
   TTempFolder Folder;
   TTestApp App;
+  TPendingScores& Scores = App.App.CreateComponent<TPendingScores>();
 
   ScoreStoreTest() { setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1); }
 
@@ -121,7 +123,7 @@ TEST_F(ScoreStoreTest, TheProgramPathIsTheDefaultStringOfTheProgramKeyRewrittenA
 
 TEST_F(ScoreStoreTest, AScoreIsStoredUnderTheHostsLocalTime) {
   App.Host.LocalTime = {2009, 3, 7, 14, 5, 9, 45};
-  RecordScore(37);
+  Scores.Record(37);
   EXPECT_EQ(StoredScores(), (std::map<std::string, int>{{"2009*03*07*14*05*09*045", 37}}));
 }
 
@@ -129,10 +131,10 @@ TEST_F(ScoreStoreTest, EachGameAddsOneValueAndASecondGameInTheSameMillisecondRep
   constexpr int Games = 12;
   for (int game = 0; game < Games; ++game) {
     App.Host.LocalTime = {2026, 12, 17, 12, 0, game / 10, game % 10 * 100};
-    RecordScore(game + 1);
+    Scores.Record(game + 1);
   }
   EXPECT_EQ(StoredScores().size(), std::size_t{Games});
-  RecordScore(99);
+  Scores.Record(99);
   const auto scores = StoredScores();
   EXPECT_EQ(scores.size(), std::size_t{Games});
   EXPECT_EQ(scores.at("2026*12*17*12*00*01*100"), 99);
@@ -142,7 +144,7 @@ TEST_F(ScoreStoreTest, AStoreThatCannotBeMadeFailsBothWritesNamingTheValue) {
   // A file where the store's folder would go.
   std::ofstream(Folder.Path() + "/blinkshot") << "not a folder";
   App.Host.LocalTime = {2026, 1, 2, 3, 4, 5, 6};
-  const auto errorOf = [](auto&& write) -> std::string {
+  const auto errorOf = [&](auto&& write) -> std::string {
     try {
       write();
     } catch (const TPlatformError& error) {
@@ -151,7 +153,7 @@ TEST_F(ScoreStoreTest, AStoreThatCannotBeMadeFailsBothWritesNamingTheValue) {
     return "";
   };
   EXPECT_EQ(errorOf([] { RecordProgramPath(); }), "Failed to set data for ''");
-  EXPECT_EQ(errorOf([] { RecordScore(5); }), "Failed to set data for '2026*01*02*03*04*05*006'");
+  EXPECT_EQ(errorOf([&] { Scores.Record(5); }), "Failed to set data for '2026*01*02*03*04*05*006'");
 }
 
 std::string FileBytes(const std::string& path) {

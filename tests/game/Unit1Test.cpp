@@ -73,6 +73,24 @@ protected:
   }
 };
 
+// A title screen left alone costs no wake-ups, with the pointer off the window or resting on a
+// button, once the hover face it calls for is shown.
+TEST_F(MainWindowTest, TitleScreenLeftAloneWakesNothing) {
+  Start();
+  const TKX_Button& start = *Form1->KX_Button3;
+  const TPoint onStart{start.Left() + 5, start.Top() + 5};
+  for (const TPoint pointer : {TPoint{-50, -50}, onStart}) {
+    Host.MoveMouse(*Form1, pointer.X, pointer.Y);
+    Host.Advance(100);
+    EXPECT_EQ(start.Hovered(), pointer == onStart);
+    const int wakeups = Host.Wakeups;
+    const int frames = Host.FrameCount(*Form1);
+    Host.Advance(60000);
+    EXPECT_EQ(Host.Wakeups, wakeups);
+    EXPECT_EQ(Host.FrameCount(*Form1), frames);
+  }
+}
+
 TEST_F(MainWindowTest, StartsThemedOnTheTitleScreen) {
   Start();
   EXPECT_EQ(Host.WindowCaption(*Form1), "Blinkshot");
@@ -114,11 +132,77 @@ TEST_F(MainWindowTest, HandlersSwitchBetweenExactlyTheScreensComponents) {
   ClickBlock(Host);
   Host.Advance(15000);
   EXPECT_EQ(Visible(), TimesUpScreen);
+  Host.Advance(ContinueGuard);
   Host.ClickControl(*Form1->KX_Button2);
   EXPECT_EQ(Visible(), GraphScreen);
   Host.Advance(600);
   Host.ClickControl(*Form1->KX_Button7);
   EXPECT_EQ(Visible(), TitleScreen);
+}
+
+// A click meant for the block that lands on "Continue" just after time is up must not take
+// the score away unseen.
+TEST_F(MainWindowTest, ContinueTakesNoClickForItsFirst400Ms) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button3);
+  ClickBlock(Host);
+  Host.Advance(15000);
+  ASSERT_EQ(Visible(), TimesUpScreen);
+  Host.Advance(ContinueGuard - 1);
+  Host.ClickControl(*Form1->KX_Button2);
+  Host.PressKey(*Form1, VK_RETURN);
+  EXPECT_EQ(Visible(), TimesUpScreen);
+  Host.Advance(1);
+  Host.PressKey(*Form1, VK_RETURN);  // a click here would be the second of a double click
+  EXPECT_EQ(Visible(), GraphScreen);
+}
+
+TEST_F(MainWindowTest, KeysPressTheScreensMainButtonAndEscapeGoesBack) {
+  Start();
+  struct TStep {
+    const char* Action;
+    TVirtualKey Key;
+    TNames Expected;
+  };
+  const TStep steps[] = {
+      {"Escape on the title does nothing", VK_ESCAPE, TitleScreen},
+      {"Enter starts a game", VK_RETURN, GameScreen},
+      {"no key clicks the block", VK_SPACE, GameScreen},
+      {"nor Escape", VK_ESCAPE, GameScreen},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Action);
+    Host.PressKey(*Form1, step.Key);
+    EXPECT_EQ(Visible(), step.Expected);
+  }
+  EXPECT_EQ(ClickCount, 0);
+  ClickBlock(Host);
+  Host.Advance(15000 + ContinueGuard);
+  const TStep after[] = {
+      {"Space continues to the graph", VK_SPACE, GraphScreen},
+      {"Escape goes back", VK_ESCAPE, TitleScreen},
+      {"Space starts a game", VK_SPACE, GameScreen},
+  };
+  for (const TStep& step : after) {
+    SCOPED_TRACE(step.Action);
+    Host.PressKey(*Form1, step.Key);
+    EXPECT_EQ(Visible(), step.Expected);
+  }
+  Host.ClickControl(*Form1->KX_Button3);
+}
+
+TEST_F(MainWindowTest, BackFromTheInstructionsByEnterAndCtrlQEndsTheProgramFromAnyScreen) {
+  Start();
+  Host.ClickControl(*Form1->KX_Button8);
+  Host.PressKey(*Form1, VK_RETURN);
+  EXPECT_EQ(Visible(), TitleScreen);
+  Host.PressKey(*Form1, 'Q');
+  EXPECT_FALSE(Host.LoopQuit);
+  Host.ClickControl(*Form1->KX_Button3);
+  ClickBlock(Host);
+  Host.PressKey(*Form1, 'Q', ssCtrl);
+  EXPECT_TRUE(Host.LoopQuit);
+  EXPECT_TRUE(StoredScoreNames().empty());
 }
 
 TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) {

@@ -327,6 +327,47 @@ TEST_F(ButtonTest, HoverFollowsThePointerAtEachPollAndRepaintsOnlyOnChange) {
   }
 }
 
+// The polls sleep while nothing they look at changes; each way the pointer can come to lie over
+// a button wakes them in time for the next poll of their rhythm.
+TEST_F(ButtonTest, SleepingPollsSeeThePointerComeOverTheButtonAtTheNextPoll) {
+  struct Case {
+    const char* name;
+    std::function<void(TKX_Button&)> bringOver;
+  };
+  const Case cases[] = {
+      {"pointer moves in", [&](TKX_Button& b) { Test.Host.MoveMouse(Form, b.Left() + 8, b.Top() + 8); }},
+      {"pointer set by the desktop without a move",
+       [&](TKX_Button& b) {
+         const TPoint origin = Form.ClientOrigin();
+         Test.Host.Pointer = {origin.X + b.Left() + 8, origin.Y + b.Top() + 8};
+       }},
+      {"button moves under the pointer", [&](TKX_Button& b) { b.SetBounds(200, 150, 17, 17); }},
+      {"form moves under the pointer",
+       [&](TKX_Button& b) {
+         const TPoint origin = Form.ClientOrigin();
+         Form.MoveClientTo({origin.X + 200 - b.Left(), origin.Y + 150 - b.Top()});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKX_Button& block = AddBlock(40, 30);
+    Test.Host.MoveMouse(Form, 208, 158);
+    Test.Host.Advance(3);  // off the rhythm of the polls
+    Test.Host.Advance(1000);
+    const int wakeups = Test.Host.Wakeups;
+    Test.Host.Advance(1000);
+    EXPECT_EQ(Test.Host.Wakeups, wakeups) << "an idle pointer wakes nothing";
+    c.bringOver(block);
+    Test.Host.Advance(6);
+    EXPECT_FALSE(block.Hovered()) << "not before the next poll, 7 ms on";
+    Test.Host.Advance(1);
+    EXPECT_TRUE(block.Hovered());
+    EXPECT_TRUE(ShowsFace(block, HoverFace(true)));
+    Leave(block);
+    block.Hide();
+  }
+}
+
 TEST_F(ButtonTest, HiddenButtonKeepsPollingAndShowsTheHoverFaceAsSoonAsItIsShown) {
   TKX_Button& block = AddBlock(40, 30);
   block.Hide();

@@ -217,3 +217,43 @@ TEST_F(TTextEngine, InkStaysInsideTheMeasuredBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background that differs at every pixel near the text, so that a drawing reused over the
+// wrong pixels, or ink left outside what is reused, shows.
+TBitmap Stripes(int width, int height, std::uint32_t seed) {
+  TBitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) bitmap.Row(y)[x] = ColorToPixel((x * 7 + y * 13 + seed) * 2654435761u & 0xFFFFFFu);
+  return bitmap;
+}
+
+// Texts drawn again are copied from the first drawing; the copy must be the whole drawing and
+// only over the very pixels it was made on.
+TEST(TTextEngineRepeats, DrawingTheSameTextAgainLeavesTheSamePixels) {
+  EnsureHeadlessGui();
+  TFont underlined = FontOf("Tahoma", 11, false, false);
+  underlined.Underline = true;
+  const TFont fonts[] = {ProgramFonts[0], ProgramFonts[3], ProgramFonts[6], ProgramFonts[8], underlined};
+  for (const TFont& font : fonts) {
+    for (const std::string text : {"Blinkshot", "fj/\xe2\x86\x92\xe4\xb8\xad", "12"}) {
+      SCOPED_TRACE(Describe(font) + " " + text);
+      const int width = MeasureTextWidth(font, text) + 2 * font.Height + 40;
+      const int height = 3 * font.Height + 40;
+      const TRect clips[] = {{0, 0, width, height}, {font.Height + 23, 0, width, height}};
+      for (const TRect& clip : clips) {
+        std::vector<TBitmap> drawn;
+        for (std::uint32_t seed : {1u, 1u, 2u, 1u}) {
+          drawn.push_back(Stripes(width, height, seed));
+          RenderText(drawn.back(), clip, font.Height + 20, font.Height + 20, font, text, 0x0000C0);
+        }
+        EXPECT_TRUE(drawn[1].Pixels == drawn[0].Pixels) << "drawn again over the same pixels";
+        EXPECT_TRUE(drawn[3].Pixels == drawn[0].Pixels) << "drawn again after other pixels";
+        EXPECT_FALSE(drawn[2].Pixels == drawn[0].Pixels);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -77,4 +77,23 @@ TEST_F(TimerTest, TimersFireInOrderOfTheirDueTimes) {
   EXPECT_EQ(order, (std::vector<int>{20, 30, 20, 30, 20}));  // a tie goes to the timer started first
 }
 
+// A sleeping timer skips its ticks; woken, it goes on in its old rhythm, from the first point of
+// it that has not passed, or from now when another tick woke it before its own turn came.
+TEST_F(TimerTest, ASleepingTimerWakesIntoItsRhythm) {
+  auto& timer = MakeTimer(10);
+  timer.OnTimer = [&](TObject*) {
+    Ticks.push_back(Test.Host.NowMs());
+    timer.SleepUntilHoverSceneChanges();
+  };
+  Test.Host.Advance(95);
+  Test.App.HoverSceneChanged();
+  Test.Host.Advance(5);
+  Test.App.HoverSceneChanged();  // its tick at 100 has passed
+  Test.Host.Advance(300);
+  auto& waker = MakeTimer(100);  // due at 500, after the sleeper's turn at 500
+  waker.OnTimer = [&](TObject*) { Test.App.HoverSceneChanged(); };
+  Test.Host.Advance(210);
+  EXPECT_EQ(Ticks, (std::vector<std::int64_t>{10, 100, 110, 510, 610}));
+}
+
 }  // namespace

@@ -70,6 +70,12 @@ int TToolProcess::Wait() {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
+int TToolProcess::Terminate() {
+  if (Pid <= 0) return -1;
+  kill(Pid, SIGTERM);
+  return Wait();
+}
+
 int TToolProcess::Kill() {
   if (Pid <= 0) return -1;
   kill(Pid, SIGKILL);

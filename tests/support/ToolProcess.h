@@ -25,6 +25,8 @@ public:
   std::vector<std::string> ReadLines();
   // Waits for the process to end; its exit code, or 128 plus the signal that ended it.
   int Wait();
+  // Asks the process to end with SIGTERM and waits for it; as Wait.
+  int Terminate();
   // Ends the process with SIGKILL, which it cannot catch, and waits for it; as Wait, so a
   // process that had already ended by itself can be told apart.
   int Kill();

@@ -6,6 +6,10 @@
 //                                        journal into the store file
 //   ScoreWriter check FILE               prints SQLite's integrity check, then "NAME VALUE"
 //                                        for every stored score
+//   ScoreWriter hold FILE                takes the store's write lock, as another copy or a
+//                                        backup tool in the middle of a write, prints "held",
+//                                        and lets go at SIGTERM, printing "released"
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -86,6 +90,27 @@ int CheckStore(const std::string& file) {
   return 0;
 }
 
+int HoldStore(const std::string& file) {
+  sigset_t release;
+  sigemptyset(&release);
+  sigaddset(&release, SIGTERM);
+  sigprocmask(SIG_BLOCK, &release, nullptr);
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    return 1;
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&release, &signal);
+  const bool done = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(database);
+  std::printf("released\n");
+  return done ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,10 +119,12 @@ int main(int argc, char** argv) {
     if (mode == "write" && argc == 5) return WriteScores(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (mode == "fill" && argc == 4) return FillStore(argv[2], std::atoi(argv[3]));
     if (mode == "check" && argc == 3) return CheckStore(argv[2]);
+    if (mode == "hold" && argc == 3) return HoldStore(argv[2]);
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter fill FILE COUNT | ScoreWriter check FILE\n");
+  std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter fill FILE COUNT | ScoreWriter check FILE |"
+               " ScoreWriter hold FILE\n");
   return 2;
 }

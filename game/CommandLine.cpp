@@ -1,0 +1,32 @@
+#include "game/CommandLine.h"
+
+#include <string_view>
+
+#include "generated/BuildSettings.h"
+#include "platform/TRegistry.h"
+
+TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
+  if (arguments.empty()) return {};
+  const std::string_view first = arguments[0];
+  if (arguments.size() > 1) return {TCommand::Invalid, "one option at a time"};
+  if (first == "--help" || first == "-h") return {TCommand::Help, {}};
+  if (first == "--version") return {TCommand::Version, {}};
+  return {TCommand::Invalid, "unknown option '" + std::string(first) + "'"};
+}
+
+std::string UsageText() {
+  return "Usage: blinkshot [--help | --version]\n"
+         "A mouse-reflex game: click a small, faint block as often as you can in fifteen seconds.\n"
+         "\n"
+         "  --help       show this help and exit\n"
+         "  --version    show the version, the copyright line, the web address and where the\n"
+         "               scores are kept, and exit\n"
+         "\n"
+         "Keys: Enter or Space presses the screen's main button, Escape goes back, Ctrl+Q quits.\n";
+}
+
+std::string VersionText() {
+  const std::string store = TRegistry::DefaultPath();
+  return "Blinkshot " + std::string(ProgramVersion) + "\n" + std::string(CopyrightLine) + "\n" + std::string(WebAddress) +
+         "\nScores: " + (store.empty() ? "nowhere (no home folder)" : store) + "\n";
+}

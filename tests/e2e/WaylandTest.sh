@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real program as a native Wayland client, under a headless weston: it starts, runs its
+# start-up to the end, and leaves cleanly with status 0 when asked to stop with SIGTERM, as at
+# logout.
+set -euo pipefail
+PROGRAM=$1
+WORK=$(mktemp -d)
+CHILDREN=()
+cleanup() {
+  for pid in "${CHILDREN[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$WORK"/*.log; do [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 30 "$log"; } >&2; done
+  exit 1
+}
+
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+weston --backend=headless-backend.so --socket=wayland-blinkshot --idle-time=0 >"$WORK/weston.log" 2>&1 &
+CHILDREN+=($!)
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] || fail "weston did not start"
+
+# Qt's Wayland log says when the compositor configures the window: it is on the screen then.
+env -u DISPLAY WAYLAND_DISPLAY=wayland-blinkshot QT_QPA_PLATFORM=wayland XDG_DATA_HOME="$WORK/data" \
+  QT_LOGGING_RULES='qt.qpa.wayland=true' \
+  "$PROGRAM" >"$WORK/blinkshot.log" 2>&1 &
+PID=$!
+CHILDREN+=($PID)
+# The start-up records the program's path in the store once the main window exists.
+for _ in $(seq 150); do [ -s "$WORK/data/blinkshot/registry.db" ] && break; sleep 0.1; done
+[ -s "$WORK/data/blinkshot/registry.db" ] || fail "the program did not get through its start-up"
+kill -0 "$PID" 2>/dev/null || fail "the program ended by itself"
+sleep 1
+kill -0 "$PID" 2>/dev/null || fail "the program ended after its start-up"
+grep -q 'xdg_toplevel.configure' "$WORK/blinkshot.log" || fail "no window was shown"
+
+kill -TERM "$PID"
+status=0
+for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PID" 2>/dev/null && fail "the program did not end on SIGTERM"
+wait "$PID" || status=$?
+[ "$status" = 0 ] || fail "exit status $status on SIGTERM"
+if grep -v '^qt\.qpa\.wayland' "$WORK/blinkshot.log" | grep -qiE 'could not|failed|error'; then
+  fail "the program complained"
+fi
+echo "PASS"

@@ -1,0 +1,42 @@
+// The command line: which options are answered, and what a wrong one says.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, RecognisesItsOptionsAndRefusesEverythingElse) {
+  struct Case {
+    std::vector<const char*> arguments;
+    TCommand expected;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, TCommand::Play, ""},
+      {{"--help"}, TCommand::Help, ""},
+      {{"-h"}, TCommand::Help, ""},
+      {{"--version"}, TCommand::Version, ""},
+      {{"--verbose"}, TCommand::Invalid, "unknown option '--verbose'"},
+      {{"score.csv"}, TCommand::Invalid, "unknown option 'score.csv'"},
+      {{""}, TCommand::Invalid, "unknown option ''"},
+      {{"--help", "--version"}, TCommand::Invalid, "one option at a time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments, first "
+                                    << (c.arguments.empty() ? "none" : c.arguments[0]));
+    const TCommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.Command, c.expected);
+    EXPECT_EQ(parsed.Error, c.error);
+  }
+}
+
+TEST(CommandLine, VersionNamesTheVersionAndWhereTheScoresAre) {
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  const std::string text = VersionText();
+  EXPECT_EQ(text.rfind("Blinkshot 1.0\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\nScores: /srv/data/blinkshot/registry.db\n"), std::string::npos) << text;
+}
+
+}  // namespace
