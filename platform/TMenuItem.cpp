@@ -20,12 +20,6 @@ TImageList* TMenuItem::GetImageList() const {
   return nullptr;
 }
 
-TPopupMenu* TMenuItem::GetParentMenu() const {
-  const TMenuItem* item = this;
-  while (item->FParent != nullptr) item = item->FParent;
-  return item->RootOf;
-}
-
 void TMenuItem::Add(TMenuItem& item) {
   if (item.FParent != nullptr) item.FParent->Remove(item);
   item.FParent = this;

@@ -41,8 +41,6 @@ public:
   // The sub-menu images of the nearest enclosing item that has some, else the menu's Images;
   // null when there are none.
   TImageList* GetImageList() const;
-  // The popup menu whose tree holds this item, if any.
-  TPopupMenu* GetParentMenu() const;
 
   // ---- The tree ----
   int Count() const { return static_cast<int>(FItems.size()); }

@@ -150,7 +150,7 @@ protected:
   std::vector<std::string> Chosen;
 };
 
-TEST_F(PopupMenuTest, ItemsFindTheirMenuAndTheNearestImages) {
+TEST_F(PopupMenuTest, ItemsFindTheNearestImages) {
   TImageList& menuImages = Main.CreateComponent<TImageList>();
   TImageList& subImages = Main.CreateComponent<TImageList>();
   Menu.Images = &menuImages;
@@ -163,11 +163,9 @@ TEST_F(PopupMenuTest, ItemsFindTheirMenuAndTheNearestImages) {
   EXPECT_EQ(top.GetImageList(), &menuImages);  // its own sub-menu images are for its children
   EXPECT_EQ(middle.GetImageList(), &subImages);
   EXPECT_EQ(deep.GetImageList(), &subImages);
-  EXPECT_EQ(deep.GetParentMenu(), &Menu);
 
   TMenuItem& loose = Main.CreateComponent<TMenuItem>();
   EXPECT_EQ(loose.GetImageList(), nullptr);
-  EXPECT_EQ(loose.GetParentMenu(), nullptr);
   middle.Add(loose);
   EXPECT_EQ(loose.GetImageList(), &subImages);
   top.Add(loose);  // moved, not copied
