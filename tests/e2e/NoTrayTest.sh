@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a desktop without a notification area: minimising keeps the window and
 # its taskbar entry, as hiding it would lose it. Once a tray appears, the icon shows in it and
-# minimising hides the window to it.
+# minimising hides the window to it; when the tray restarts, the icon comes back and brings the
+# window back.
 source "$(dirname "$0")/desktop.sh"
 BINARY=$1
 
@@ -32,6 +33,14 @@ for _ in $(seq 50); do in_taskbar || break; sleep 0.1; done
 in_taskbar && fail "with a tray the minimised window keeps its taskbar entry"
 xwininfo -id "$WIN" | grep -q IsViewable && fail "with a tray the minimised window is still mapped"
 
+kill "$TRAY"
+wait "$TRAY" 2>/dev/null || true
+start_tray
+read -r IX IY < <(wait_tray_icon)
+xdotool mousemove "$IX" "$IY" click --repeat 2 --delay 80 1
+for _ in $(seq 50); do xwininfo -id "$WIN" | grep -q IsViewable && break; sleep 0.1; done
+xwininfo -id "$WIN" | grep -q IsViewable || fail "the icon in the restarted tray did not bring the window back"
+
 kill -0 "$APP" 2>/dev/null || fail "the program is gone"
 kill "$APP"
-echo "e2e no tray: minimise kept the taskbar entry; the icon came at ($IX, $IY) with the tray, and minimise hid the window to it"
+echo "e2e no tray: minimise kept the taskbar entry; the icon came with the tray, minimise hid the window to it, and the icon came back when the tray restarted"

@@ -125,11 +125,12 @@ wait_pixel() {
 }
 
 # start_tray: trayer, an XEmbed notification area at the bottom right of the screen, which
-# keeps windows off its row as a panel does.
+# keeps windows off its row as a panel does. TRAY is its process.
 start_tray() {
   trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
     --SetPartialStrut true >"$WORK/trayer.log" 2>&1 &
-  CHILDREN+=($!)
+  TRAY=$!
+  CHILDREN+=("$TRAY")
 }
 
 # Waits for the program's icon to be embedded in the tray and prints the screen point of its
