@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure bench screens package clean
+.PHONY: run test build deps configure bench screens package fuzz clean
 
 run: deps build
 	./$(BUILD)/blinkshot
@@ -33,6 +33,14 @@ package: deps configure
 screens: configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens
 	./$(BUILD)/blinkshot-screens $(BUILD)/screens
+
+# Every fuzz target for FUZZ_SECONDS each, built with clang, ASan and UBSan in its own folder.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBLINKSHOT_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target blinkshot_fuzzers
+	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,11 +4,12 @@
 #include <span>
 #include <string>
 
-enum class TCommand { Play, Help, Version, Invalid };
+enum class TCommand { Play, Help, Version, Export, Import, Invalid };
 
 struct TCommandLine {
   TCommand Command = TCommand::Play;
   std::string Error;  // for Invalid: what was wrong, in a sentence
+  std::string File;   // for Import: the scores file
 };
 
 // The arguments after the program's name.

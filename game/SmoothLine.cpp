@@ -56,6 +56,12 @@ TMajorStart StartOnMajorAxis(float from, float to) {
   return {1, Stored(1.0 - Fraction(from))};
 }
 
+// No surface is a million pixels across. Beyond that the walk would take as many steps as the
+// line is long, whole parts would leave the range of int, and infinities and NaN have none.
+constexpr float FarthestCoordinate = 1 << 20;
+
+bool IsOnAnySurface(float value) { return std::fabs(value) <= FarthestCoordinate; }
+
 }  // namespace
 
 TColor MixColors(TColor A, TColor B, float W) {
@@ -72,6 +78,7 @@ TColor MixColors(TColor A, TColor B, float W) {
 
 void DrawSmoothLine(TColor Color, TCanvas& Surface, float X1, float Y1, float X2, float Y2) {
   if (X1 == X2 && Y1 == Y2) return;
+  if (!IsOnAnySurface(X1) || !IsOnAnySurface(Y1) || !IsOnAnySurface(X2) || !IsOnAnySurface(Y2)) return;
   const float dx = Stored(std::fabs(static_cast<double>(X2) - X1));
   const float dy = Stored(std::fabs(static_cast<double>(Y2) - Y1));
   const bool xMajor = dx > dy;

@@ -12,5 +12,6 @@ TColor MixColors(TColor A, TColor B, float W);
 
 // From (X1, Y1) toward (X2, Y2), coordinates 0 or more. For whole-number ends, the end with
 // the smaller major-axis coordinate is left out and the other drawn, whichever way the line
-// runs. Reads and writes only the pixels it visits; the pen is neither used nor moved.
+// runs. Reads and writes only the pixels it visits; the pen is neither used nor moved. A line
+// with a coordinate beyond a million pixels either way, infinite or not a number, draws nothing.
 void DrawSmoothLine(TColor Color, TCanvas& Surface, float X1, float Y1, float X2, float Y2);

@@ -627,6 +627,33 @@ std::vector<std::string> TRegistry::GetValueNames() {
   return names;
 }
 
+TRegistry::TTransaction::TTransaction(TRegistry& store) : Store(store) {
+  Run("BEGIN IMMEDIATE");
+  Open = true;
+}
+
+TRegistry::TTransaction::~TTransaction() {
+  // A closed key has rolled the transaction back already, with its connection.
+  if (Open && Store.State->Database != nullptr) Execute(Store.State->Database, "ROLLBACK");
+}
+
+void TRegistry::TTransaction::Commit() {
+  Run("COMMIT");
+  Open = false;
+}
+
+void TRegistry::TTransaction::Run(const char* sql) {
+  TState& state = *Store.State;
+  state.Busy = false;
+  if (state.Database == nullptr || !Execute(state.Database, sql)) {
+    if (state.Database != nullptr) {
+      state.Reason = sqlite3_errmsg(state.Database);
+      state.Busy = IsBusy(sqlite3_errcode(state.Database));
+    }
+    Store.Fail("Failed to set data for '" + state.KeyPath + "'");
+  }
+}
+
 const std::string& TRegistry::Path() const { return State->DatabasePath; }
 
 namespace {

@@ -53,6 +53,25 @@ public:
   // to the end of the list throws "Failed to get data for '<key>'".
   std::vector<std::string> GetValueNames();
 
+  // Writes to the open key made while a transaction is alive take effect together at Commit,
+  // or not at all: one that is destroyed uncommitted, or whose key closes first, is rolled
+  // back. It takes the store's write lock at once, so what is read inside it stays true until
+  // Commit. Failing to begin or commit throws "Failed to set data for '<key>'".
+  class TTransaction {
+  public:
+    explicit TTransaction(TRegistry& store);
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit();
+
+  private:
+    void Run(const char* sql);
+
+    TRegistry& Store;
+    bool Open = false;
+  };
+
   // A store that SQLite finds corrupt or not a database is moved aside, with its journal, to
   // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
   // read is copied into a fresh store in its place. The new name of the damaged store, or

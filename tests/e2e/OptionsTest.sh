@@ -35,6 +35,33 @@ run --frobnicate
 grep -q "unknown option '--frobnicate'" "$WORK/err" || fail "unknown option: not named"
 grep -q '^Usage: blinkshot' "$WORK/err" || fail "unknown option: no usage on stderr"
 
+# Scores come along: exported as CSV, imported into another store, and a wrong file refused.
+run --export
+[ "$(status)" = 0 ] || fail "--export of no store: status $(status)"
+[ "$(cat "$WORK/out")" = "time,score" ] || fail "--export of no store: $(cat "$WORK/out")"
+[ ! -e "$WORK/data" ] || fail "--export created the store"
+
+printf 'time,score\r\n2026-01-02T03:04:05.006,17\r\n2009-03-07T14:05:09.045,12\r\n' >"$WORK/in.csv"
+run --import "$WORK/in.csv"
+[ "$(status)" = 0 ] || fail "--import: status $(status): $(cat "$WORK/err")"
+[ "$(cat "$WORK/out")" = "Added 2 scores; 0 were already there." ] || fail "--import: $(cat "$WORK/out")"
+run --export
+printf 'time,score\n2009-03-07T14:05:09.045,12\n2026-01-02T03:04:05.006,17\n' >"$WORK/expected.csv"
+cmp -s "$WORK/out" "$WORK/expected.csv" || fail "--export after --import: $(cat "$WORK/out")"
+cp "$WORK/out" "$WORK/exported.csv"
+
+printf 'time,score\n2030-01-01T00:00:00.000,3\n2009-03-07T14:05:09.045\n' >"$WORK/bad.csv"
+run --import "$WORK/bad.csv"
+[ "$(status)" = 1 ] || fail "--import of a wrong file: status $(status)"
+[ ! -s "$WORK/out" ] || fail "--import of a wrong file: wrote to stdout"
+[ "$(wc -l <"$WORK/err")" = 1 ] || fail "--import of a wrong file: not one line: $(cat "$WORK/err")"
+grep -q "$WORK/bad.csv:3: " "$WORK/err" || fail "--import of a wrong file: line not named: $(cat "$WORK/err")"
+run --export
+cmp -s "$WORK/out" "$WORK/exported.csv" || fail "--import of a wrong file changed the store: $(cat "$WORK/out")"
+
+run --import
+[ "$(status)" = 2 ] || fail "--import without a file: status $(status)"
+
 run
 [ "$(status)" = 1 ] || fail "no display: status $(status) (134 is Qt's abort)"
 [ "$(wc -l <"$WORK/err")" = 1 ] || fail "no display: not one line: $(cat "$WORK/err")"

@@ -12,6 +12,7 @@ TEST(CommandLine, RecognisesItsOptionsAndRefusesEverythingElse) {
     std::vector<const char*> arguments;
     TCommand expected;
     const char* error;
+    const char* file = "";
   };
   const Case cases[] = {
       {{}, TCommand::Play, ""},
@@ -22,6 +23,12 @@ TEST(CommandLine, RecognisesItsOptionsAndRefusesEverythingElse) {
       {{"score.csv"}, TCommand::Invalid, "unknown option 'score.csv'"},
       {{""}, TCommand::Invalid, "unknown option ''"},
       {{"--help", "--version"}, TCommand::Invalid, "one option at a time"},
+      {{"--export"}, TCommand::Export, ""},
+      {{"--export", "scores.csv"}, TCommand::Invalid, "one option at a time"},
+      {{"--import", "scores.csv"}, TCommand::Import, "", "scores.csv"},
+      {{"--import", "--export"}, TCommand::Import, "", "--export"},
+      {{"--import"}, TCommand::Invalid, "--import takes one scores file"},
+      {{"--import", "a.csv", "b.csv"}, TCommand::Invalid, "--import takes one scores file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments, first "
@@ -29,6 +36,7 @@ TEST(CommandLine, RecognisesItsOptionsAndRefusesEverythingElse) {
     const TCommandLine parsed = ParseCommandLine(c.arguments);
     EXPECT_EQ(parsed.Command, c.expected);
     EXPECT_EQ(parsed.Error, c.error);
+    EXPECT_EQ(parsed.File, c.file);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <utility>
@@ -99,6 +100,11 @@ TEST_F(SmoothLineDrawing, LeavesTheExpectedPixelsForEachExample) {
        100,
        {{{21, 99}, 0.5f}, {{21, 100}, 0.5f}, {{22, 99}, 1.0f}, {{23, 98}, 0.5f}, {{23, 99}, 0.5f}, {{24, 98}, 1.0f}}},
       {"equal extents run along y", 20, 100, 29, 91, diagonal},
+      // Once found by fuzzing: such lines walked for ever or took whole parts beyond int.
+      {"an end far beyond any surface", 20, -1.7e38f, 20, 100, {}},
+      {"an end just beyond a million pixels", 20, 100, 1048577, 100, {}},
+      {"an infinite end", 20, 100, std::numeric_limits<float>::infinity(), 100, {}},
+      {"an end that is not a number", std::numeric_limits<float>::quiet_NaN(), 100, 25, 100, {}},
       {"fractional ends",
        20.5f,
        10.25f,

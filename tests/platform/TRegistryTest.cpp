@@ -240,6 +240,43 @@ TEST_F(TRegistryTest, OpeningReadOnlyReadsButNeitherCreatesNorWrites) {
   EXPECT_EQ(GetRaw("Scores", "w"), "");
 }
 
+// Another connection sees a transaction's writes only once it commits, and none of a
+// transaction that ends uncommitted, whether dropped or cut off by closing the key.
+TEST_F(TRegistryTest, ATransactionsWritesAppearTogetherAtCommitOrNotAtAll) {
+  const auto namesSeenOutside = [&] {
+    TRegistry reader(StorePath);
+    return reader.OpenKeyReadOnly("Scores") ? reader.GetValueNames().size() : 0;
+  };
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", true));
+  {
+    TRegistry::TTransaction dropped(store);
+    store.WriteInteger("a", 1);
+    store.WriteInteger("b", 2);
+    EXPECT_EQ(store.GetValueNames().size(), 2u);
+  }
+  EXPECT_EQ(store.GetValueNames().size(), 0u);
+  {
+    TRegistry::TTransaction cutOff(store);
+    store.WriteInteger("a", 1);
+    store.CloseKey();
+  }
+  EXPECT_EQ(namesSeenOutside(), 0u);
+
+  ASSERT_TRUE(store.OpenKey("Scores", true));
+  TRegistry::TTransaction committed(store);
+  store.WriteInteger("a", 1);
+  store.WriteInteger("b", 2);
+  EXPECT_EQ(namesSeenOutside(), 0u);
+  committed.Commit();
+  EXPECT_EQ(namesSeenOutside(), 2u);
+}
+
+TEST_F(TRegistryTest, ATransactionNeedsAnOpenKey) {
+  TRegistry store(StorePath);
+  EXPECT_EQ(ErrorOf([&] { TRegistry::TTransaction transaction(store); }), "Failed to set data for ''");
+}
+
 TEST_F(TRegistryTest, ReadingAMissingValueFails) {
   TRegistry store(StorePath);
   EXPECT_EQ(ErrorOf([&] { store.ReadInteger("x"); }), "Failed to get data for 'x'");

@@ -1,0 +1,238 @@
+// Scores that come along: the scores file's times and lines, and export and import against real
+// store files.
+#include "game/ScoreTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/ScoreCsv.h"
+#include "game/ScoreStore.h"
+#include "platform/TRegistry.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+TEST(ScoreCsv, TimesAreReadOnlyInTheProgramsOwnFormsAndOnlyWhenTheyExist) {
+  const struct {
+    const char* iso;
+    std::optional<TDateTime> expected;
+  } cases[] = {
+      {"2009-03-07T14:05:09.045", TDateTime{2009, 3, 7, 14, 5, 9, 45}},
+      {"2024-02-29T00:00:00.000", TDateTime{2024, 2, 29, 0, 0, 0, 0}},
+      {"2000-02-29T23:59:59.999", TDateTime{2000, 2, 29, 23, 59, 59, 999}},
+      {"2023-02-29T10:00:00.000", std::nullopt},  // not a leap year
+      {"1900-02-29T10:00:00.000", std::nullopt},  // nor this
+      {"2023-04-31T10:00:00.000", std::nullopt},
+      {"2023-13-01T10:00:00.000", std::nullopt},
+      {"2023-00-01T10:00:00.000", std::nullopt},
+      {"2023-01-00T10:00:00.000", std::nullopt},
+      {"2023-01-01T24:00:00.000", std::nullopt},
+      {"2023-01-01T10:60:00.000", std::nullopt},
+      {"2023-01-01T10:00:60.000", std::nullopt},
+      {"0999-01-01T10:00:00.000", std::nullopt},  // its name would not sort with the others
+      {"2023-01-01 10:00:00.000", std::nullopt},
+      {"2023-01-01T10:00:00", std::nullopt},
+      {"2023-01-01T10:00:00.0000", std::nullopt},
+      {"2023-1-01T10:00:00.000", std::nullopt},
+      {"+023-01-01T10:00:00.000", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iso);
+    EXPECT_EQ(ParseIsoTime(c.iso), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(IsoTime(*c.expected), c.iso);
+      EXPECT_EQ(ParseScoreValueName(ScoreValueName(*c.expected)), c.expected);
+    }
+  }
+  for (const char* name : {"2009*03*07*14*05*09*45", "2009*03*07*14*05*09*045 ", "2009-03-07*14*05*09*045",
+                           "2009*02*30*14*05*09*045", "Highscore", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ParseScoreValueName(name), std::nullopt);
+  }
+}
+
+// One file's text and what reading it gives: its rows, or the error naming the line.
+TEST(ScoreCsv, FilesAreReadLineByLineAndTheFirstWrongLineIsNamed) {
+  const std::vector<TScoreRow> two = {{{2009, 3, 7, 14, 5, 9, 45}, 12}, {{2010, 1, 2, 3, 4, 5, 6}, 7}};
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<TScoreRow> rows;
+    const char* error;
+  } cases[] = {
+      {"exported", "time,score\n2009-03-07T14:05:09.045,12\n2010-01-02T03:04:05.006,7\n", two, ""},
+      {"CRLF, no last line end", "time,score\r\n2009-03-07T14:05:09.045,12\r\n2010-01-02T03:04:05.006,7", two, ""},
+      {"byte order mark, quotes, blank lines",
+       "\xEF\xBB\xBFtime,score\n\n\"2009-03-07T14:05:09.045\",\"12\"\n\r\n2010-01-02T03:04:05.006,007\n\n", two, ""},
+      {"header only", "time,score\n", {}, ""},
+      {"header only, CRLF", "time,score\r\n", {}, ""},
+      {"the same game twice", "time,score\n2009-03-07T14:05:09.045,12\n2009-03-07T14:05:09.045,12\n",
+       {two[0], two[0]}, ""},
+      {"empty", "", {}, "f.csv:1: expected the header line 'time,score'"},
+      {"no header", "2009-03-07T14:05:09.045,12\n", {}, "f.csv:1: expected the header line 'time,score'"},
+      {"no comma", "time,score\n2009-03-07T14:05:09.045,12\n2009-03-07T14:05:10.045 12\n", {},
+       "f.csv:3: expected a time and a score separated by one comma"},
+      {"three fields", "time,score\n2009-03-07T14:05:09.045,12,4\n", {},
+       "f.csv:2: expected a time and a score separated by one comma"},
+      {"not a time", "time,score\n\n07.03.2009 14:05,12\n", {},
+       "f.csv:3: '07.03.2009 14:05' is not a time like 2009-03-07T14:05:09.045"},
+      {"not a date", "time,score\n2009-02-30T14:05:09.045,12\n", {},
+       "f.csv:2: '2009-02-30T14:05:09.045' is not a valid date and time"},
+      {"no score", "time,score\n2009-03-07T14:05:09.045,\n", {}, "f.csv:2: the score '' is not a whole number"},
+      {"not a number", "time,score\n2009-03-07T14:05:09.045,1e3\n", {}, "f.csv:2: the score '1e3' is not a whole number"},
+      {"zero", "time,score\n2009-03-07T14:05:09.045,0\n", {}, "f.csv:2: the score 0 is out of range (1 to 2147483647)"},
+      {"negative", "time,score\n2009-03-07T14:05:09.045,-3\n", {}, "f.csv:2: the score -3 is out of range (1 to 2147483647)"},
+      {"beyond 32 bits", "time,score\n2009-03-07T14:05:09.045,2147483648\n", {},
+       "f.csv:2: the score 2147483648 is out of range (1 to 2147483647)"},
+      {"one game, two scores", "time,score\n2009-03-07T14:05:09.045,12\n\n2009-03-07T14:05:09.045,13\n", {},
+       "f.csv:4: the game at 2009-03-07T14:05:09.045 is on line 2 with another score"},
+      {"control characters stay off the terminal", "time,score\nab\x1b[2J\rcd,1\n", {},
+       "f.csv:2: 'ab?[2J?cd' is not a time like 2009-03-07T14:05:09.045"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      EXPECT_EQ(ReadScoreCsv(c.text, "f.csv"), c.rows);
+      EXPECT_STREQ("", c.error);
+    } catch (const TScoreFileError& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+  }
+}
+
+class ScoreTransferTest : public ::testing::Test {
+protected:
+  TTempFolder Folder;
+  const std::string StorePath = Folder.Path() + "/registry.db";
+
+  void Store(const std::string& path, const std::map<std::string, int>& scores) {
+    TRegistry store(path);
+    ASSERT_TRUE(store.OpenKey(ScoresKey, true));
+    for (const auto& [name, score] : scores) store.WriteInteger(name, score);
+  }
+  std::map<std::string, int> Stored(const std::string& path) {
+    std::map<std::string, int> scores;
+    TRegistry store(path);
+    if (!store.OpenKeyReadOnly(ScoresKey)) return scores;
+    for (const std::string& name : store.GetValueNames()) scores[name] = store.ReadInteger(name);
+    return scores;
+  }
+  std::string WriteFile(const std::string& text) {
+    const std::string path = Folder.Path() + "/scores.csv";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return path;
+  }
+};
+
+TEST_F(ScoreTransferTest, ExportThenImportIntoAnEmptyStoreGivesTheSameStore) {
+  const std::map<std::string, int> scores = {{"2026*12*17*00*00*00*000", 1},
+                                             {"2009*03*07*14*05*09*045", 37},
+                                             {"2009*03*07*14*05*09*046", 2147483647},
+                                             {"2024*02*29*23*59*59*999", 120}};
+  Store(StorePath, scores);
+  TRegistry source(StorePath);
+  const TCommandResult exported = ExportScores(source);
+  EXPECT_EQ(exported.Status, 0);
+  EXPECT_EQ(exported.Err, "");
+  EXPECT_EQ(exported.Out,
+            "time,score\n"
+            "2009-03-07T14:05:09.045,37\n"
+            "2009-03-07T14:05:09.046,2147483647\n"
+            "2024-02-29T23:59:59.999,120\n"
+            "2026-12-17T00:00:00.000,1\n");
+
+  const std::string copyPath = Folder.Path() + "/copy/registry.db";
+  TRegistry copy(copyPath);
+  const TCommandResult imported = ImportScores(copy, WriteFile(exported.Out));
+  EXPECT_EQ(imported.Status, 0);
+  EXPECT_EQ(imported.Out, "Added 4 scores; 0 were already there.\n");
+  EXPECT_EQ(Stored(copyPath), scores);
+  // Importing the same file again finds every game there.
+  EXPECT_EQ(ImportScores(copy, WriteFile(exported.Out)).Out, "Added 0 scores; 4 were already there.\n");
+  EXPECT_EQ(Stored(copyPath), scores);
+}
+
+TEST_F(ScoreTransferTest, ExportOfNoStoreIsTheHeaderAloneAndCreatesNothing) {
+  TRegistry store(Folder.Path() + "/none/registry.db");
+  const TCommandResult exported = ExportScores(store);
+  EXPECT_EQ(exported.Status, 0);
+  EXPECT_EQ(exported.Out, "time,score\n");
+  EXPECT_FALSE(std::ifstream(Folder.Path() + "/none/registry.db").good());
+}
+
+// Values another program put under the scores key are not games; the rest still come out.
+TEST_F(ScoreTransferTest, ExportSkipsWhatIsNoGameAndSaysSo) {
+  Store(StorePath, {{"2009*03*07*14*05*09*045", 37}, {"Highscore", 99}, {"2009*03*07*14*05*09*046", -4}});
+  {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey(ScoresKey, true));
+    store.WriteString("2009*03*07*14*05*09*047", "ab");  // three bytes of type 1
+  }
+  TRegistry store(StorePath);
+  testing::internal::CaptureStderr();
+  const TCommandResult exported = ExportScores(store);
+  const std::string storeSaid = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exported.Status, 0);
+  EXPECT_EQ(exported.Out, "time,score\n2009-03-07T14:05:09.045,37\n");
+  EXPECT_EQ(exported.Err,
+            "blinkshot: skipped the value '2009*03*07*14*05*09*046': -4 is no game's score\n"
+            "blinkshot: skipped the value 'Highscore': not the end time of a game\n");
+  EXPECT_NE(storeSaid.find("Invalid data type for '2009*03*07*14*05*09*047'"), std::string::npos) << storeSaid;
+}
+
+// Each file goes to the same store: two games in it, one of them also in every file with
+// another score. A file that fails leaves the store as it was.
+TEST_F(ScoreTransferTest, ImportAddsOnlyMissingGamesAndAFailureWritesNothing) {
+  const std::map<std::string, int> before = {{"2009*03*07*14*05*09*045", 37}, {"2010*01*01*00*00*00*000", 5}};
+  const struct {
+    const char* name;
+    std::string text;
+    const char* out;
+    const char* err;
+    std::map<std::string, int> added;
+  } cases[] = {
+      {"a new game and one present", "time,score\r\n2009-03-07T14:05:09.045,99\r\n2011-05-06T07:08:09.010,8\r\n",
+       "Added 1 score; 1 was already there.\n", "", {{"2011*05*06*07*08*09*010", 8}}},
+      {"header only", "time,score\n", "Added 0 scores; 0 were already there.\n", "", {}},
+      {"a malformed line after good ones", "time,score\n2011-05-06T07:08:09.010,8\n2011-05-06T07:08:09.011;9\n", "",
+       ":3: expected a time and a score separated by one comma; nothing was imported\n", {}},
+      {"a date that does not exist", "time,score\n2011-05-06T07:08:09.010,8\n2011-02-29T07:08:09.010,8\n", "",
+       ":3: '2011-02-29T07:08:09.010' is not a valid date and time; nothing was imported\n", {}},
+      {"a score out of range", "time,score\n2011-05-06T07:08:09.010,8\n2011-05-06T07:08:09.011,0\n", "",
+       ":3: the score 0 is out of range (1 to 2147483647); nothing was imported\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Folder.Path() + "/" + c.name + ".db";
+    Store(path, before);
+    TRegistry store(path);
+    const std::string file = WriteFile(c.text);
+    const TCommandResult result = ImportScores(store, file);
+    EXPECT_EQ(result.Out, c.out);
+    EXPECT_EQ(result.Status, c.err[0] == '\0' ? 0 : 1);
+    EXPECT_EQ(result.Err, c.err[0] == '\0' ? "" : "blinkshot: " + file + c.err);
+    std::map<std::string, int> expected = before;
+    expected.insert(c.added.begin(), c.added.end());
+    EXPECT_EQ(Stored(path), expected);
+  }
+}
+
+TEST_F(ScoreTransferTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+  TRegistry store(StorePath);
+  for (const std::string& file : {Folder.Path() + "/missing.csv", Folder.Path()}) {
+    SCOPED_TRACE(file);
+    const TCommandResult result = ImportScores(store, file);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err.rfind("blinkshot: " + file + ": ", 0), 0u) << result.Err;
+    EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
+  }
+  EXPECT_EQ(Stored(StorePath), (std::map<std::string, int>{}));
+}
+
+}  // namespace
