@@ -2,21 +2,10 @@
 # The real program as a native Wayland client, under a headless weston: it starts, runs its
 # start-up to the end, and leaves cleanly with status 0 when asked to stop with SIGTERM, as at
 # logout.
-set -euo pipefail
+# The Wayland desktop here is weston's, not the X one desktop.sh can start: only its temporary
+# folder, its clean-up and its fail are used.
+source "$(dirname "$0")/desktop.sh"
 PROGRAM=$1
-WORK=$(mktemp -d)
-CHILDREN=()
-cleanup() {
-  for pid in "${CHILDREN[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$WORK"/*.log; do [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 30 "$log"; } >&2; done
-  exit 1
-}
 
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
