@@ -170,6 +170,19 @@ bool IsBusy(int result) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// A connection to the file, never through a link, that waits for busyTimeout (ms) on a busy
+// store; null with the reason when SQLite cannot open it.
+sqlite3* OpenConnection(const std::string& path, int flags, const int* busyTimeout, std::string& reason) {
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(database);
+    sqlite3_close(database);
+    return nullptr;
+  }
+  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(busyTimeout));
+  return database;
+}
+
 // Opens the store with the settings that let several copies share it and keep every committed
 // write through a crash, waiting at most *busyTimeout ms for another process at each step. Null
 // when the file cannot be opened or is not a database; reason says why, busy whether only
@@ -181,13 +194,8 @@ sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string&
     reason = SystemReason();
     return nullptr;
   }
-  sqlite3* database = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-    reason = sqlite3_errmsg(database);
-    sqlite3_close(database);
-    return nullptr;
-  }
-  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(busyTimeout));
+  sqlite3* database = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout, reason);
+  if (database == nullptr) return nullptr;
   // Each store operation opens and closes its own connection. A checkpoint at every close would
   // cost two more disk flushes per score and delete and remake the journal files; the journal
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.
@@ -208,14 +216,7 @@ sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
     reason = SystemReason();
     return nullptr;
   }
-  sqlite3* database = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-    reason = sqlite3_errmsg(database);
-    sqlite3_close(database);
-    return nullptr;
-  }
-  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
-  return database;
+  return OpenConnection(path, SQLITE_OPEN_READONLY, &DefaultBusyTimeoutMs, reason);
 }
 
 struct TKey {

@@ -35,9 +35,7 @@ chmod +x "$WORK/bin/xdg-open"
 export PATH="$WORK/bin:$PATH"
 
 start_desktop
-export XDG_DATA_HOME="$WORK/data"
-"$BINARY" >"$WORK/blinkshot.log" 2>&1 &
-CHILDREN+=($!)
+start_blinkshot "$BINARY"
 MAIN=$(wait_window Blinkshot)
 wait_pixel "$MAIN" 600 552 "$LINE"      # "About" is there
 click_at "$MAIN" 600 572

@@ -10,10 +10,7 @@ SCORE=B5C5D8       # the big score
 INK=00156E         # the theme's font colour: text and the graph's line
 
 start_desktop
-export XDG_DATA_HOME="$WORK/data"
-"$BINARY" >"$WORK/blinkshot.log" 2>&1 &
-APP=$!
-CHILDREN+=("$APP")
+start_blinkshot "$BINARY"
 WIN=$(wait_window Blinkshot)
 
 size=$(xwininfo -id "$WIN" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')

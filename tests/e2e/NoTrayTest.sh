@@ -7,10 +7,7 @@ source "$(dirname "$0")/desktop.sh"
 BINARY=$1
 
 start_desktop
-export XDG_DATA_HOME="$WORK/data"
-"$BINARY" >"$WORK/blinkshot.log" 2>&1 &
-APP=$!
-CHILDREN+=("$APP")
+start_blinkshot "$BINARY"
 WIN=$(wait_window Blinkshot)
 wait_pixel "$WIN" 400 40 E4E8EF
 ID=$(printf '0x%x' "$WIN")

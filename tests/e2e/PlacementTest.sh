@@ -8,9 +8,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 check_placement() (
   source "$HERE/desktop.sh"
   start_desktop "$1"
-  export XDG_DATA_HOME="$WORK/data"
-  "$BINARY" >"$WORK/blinkshot.log" 2>&1 &
-  CHILDREN+=($!)
+  start_blinkshot "$BINARY"
   WIN=$(wait_window Blinkshot)
 
   # The window manager frames the window a moment after it is shown; the window moves into

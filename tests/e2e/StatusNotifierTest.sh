@@ -20,10 +20,7 @@ CHILDREN+=($!)
 for _ in $(seq 50); do [ -e "$WORK/items" ] && break; sleep 0.1; done
 [ -e "$WORK/items" ] || fail "the watcher did not start"
 
-export XDG_DATA_HOME="$WORK/data"
-"$BINARY" >"$WORK/blinkshot.log" 2>&1 &
-APP=$!
-CHILDREN+=("$APP")
+start_blinkshot "$BINARY"
 WIN=$(wait_window Blinkshot)
 for _ in $(seq 100); do [ -s "$WORK/items" ] && break; sleep 0.1; done
 ITEM=$(head -n1 "$WORK/items")

@@ -13,10 +13,7 @@ LIT=DFE4ED         # the upper band's second row, the first under the frame
 
 start_desktop
 start_tray
-export XDG_DATA_HOME="$WORK/data"
-"$BINARY" >"$WORK/blinkshot.log" 2>&1 &
-APP=$!
-CHILDREN+=("$APP")
+start_blinkshot "$BINARY"
 WIN=$(wait_window Blinkshot)
 read -r IX IY < <(wait_tray_icon)
 

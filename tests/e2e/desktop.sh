@@ -22,6 +22,15 @@ fail() {
   exit 1
 }
 
+# start_blinkshot BINARY: the program on this desktop with a store of the test's own; APP is its
+# process, which the clean-up ends.
+start_blinkshot() {
+  export XDG_DATA_HOME="$WORK/data"
+  "$1" >"$WORK/blinkshot.log" 2>&1 &
+  APP=$!
+  CHILDREN+=("$APP")
+}
+
 # start_desktop [openbox|none]: openbox unless told to leave the windows unmanaged.
 start_desktop() {
   local manager=${1:-openbox}
