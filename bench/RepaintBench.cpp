@@ -1,6 +1,7 @@
-// A full repaint of the main window's back buffer (background, four button gradients, a line
-// of text) against the least it could cost, one fill of the buffer by Qt's fastest fill, and
-// against QPainter drawing the same scene.
+// Full repaints of the program's real screens (title with its 100 px label, instructions, a game,
+// time's up and the graph) against the least a repaint could cost, one fill of the buffer by
+// Qt's fastest fill; the canvas's own fill against that same fill; and a scene of the main
+// window (background, four button gradients, a line of text) against QPainter drawing it.
 #include <benchmark/benchmark.h>
 
 #include <QColor>
@@ -9,11 +10,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "bench/BenchTable.h"
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
@@ -37,14 +40,7 @@ constexpr TColor GradientBottom = 0x00E5E0E5;
 constexpr TColor TextColor = 0x006E1500;
 constexpr const char* Caption = "Instructions";
 
-TFont CaptionFont() {
-  TFont font;
-  font.Name = "Segoe UI";
-  font.Height = 18;
-  font.Italic = true;
-  font.Color = TextColor;
-  return font;
-}
+TTestHost* Host = nullptr;
 
 void PaintScene(TBitmap& buffer) {
   TCanvas canvas(buffer);
@@ -53,7 +49,7 @@ void PaintScene(TBitmap& buffer) {
   for (int left : ButtonLefts) GradientFill(canvas, left, ButtonTop, ButtonWidth, ButtonHeight, GradientTop, GradientBottom,
                                                  TGradientDirection::Vertical);
   canvas.Brush.Style = bsClear;
-  canvas.Font = CaptionFont();
+  canvas.Font = TFont{.Name = "Segoe UI", .Height = 18, .Italic = true, .Color = TextColor};
   canvas.TextOut(320, 562, Caption);
 }
 
@@ -87,6 +83,17 @@ void FillOnce(benchmark::State& state) {
   }
 }
 
+void CanvasFill(benchmark::State& state) {
+  TBitmap buffer(FormWidth, FormHeight);
+  TCanvas canvas(buffer);
+  canvas.Brush.Color = Background;
+  for (auto _ : state) {
+    canvas.FillRect({0, 0, FormWidth, FormHeight});
+    benchmark::DoNotOptimize(buffer.Pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void CanvasRepaint(benchmark::State& state) {
   TBitmap buffer(FormWidth, FormHeight);
   for (auto _ : state) {
@@ -105,32 +112,51 @@ void QPainterRepaint(benchmark::State& state) {
   }
 }
 
-// The program's own main window on the test host, rendered whole as a paint of the window does.
-void RenderMainWindow(benchmark::State& state) {
+// ---- The real screens, reached in play order ----
+
+// Each step leads from the screen before it to the next, as a player goes.
+const std::vector<std::function<void()>> ScreenSteps = {
+    [] {},                                               // the title screen, as the program starts
+    [] { Host->ClickControl(*Form1->KX_Button8); },      // "Instructions"
+    [] {                                                 // a few games for the graph, then a game
+      Host->ClickControl(*Form1->KX_Button7);
+      for (int clicks : {21, 34, 28, 40, 37, 45}) {
+        ++Host->LocalTime.Minute;
+        PlayGame(*Host, clicks);
+        Host->ClickControl(*Form1->KX_Button2);
+        Host->ClickControl(*Form1->KX_Button7);
+      }
+      ++Host->LocalTime.Minute;
+      Host->ClickControl(*Form1->KX_Button3);
+      for (int i = 0; i < 12; ++i) {
+        ClickBlock(*Host);
+        Host->Advance(100);
+      }
+    },
+    [] { Host->Advance(15000); },                        // time's up
+    [] { Host->ClickControl(*Form1->KX_Button2); },      // "Continue": the graph
+};
+std::size_t ScreensReached = 0;
+
+void ShowScreen(std::size_t screen) {
+  for (; ScreensReached <= screen; ++ScreensReached) ScreenSteps[ScreensReached]();
+}
+
+// The main window rendered whole, as a paint of the whole window renders it.
+void ScreenRepaint(benchmark::State& state, std::size_t screen) {
+  ShowScreen(screen);
   for (auto _ : state) {
     Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
     benchmark::ClobberMemory();
   }
 }
 
-void TitleScreenRepaint(benchmark::State& state) { RenderMainWindow(state); }
+const char* const ScreenNames[] = {"title", "instructions", "game", "time's up", "graph"};
 
-void GameScreenRepaint(benchmark::State& state) {
-  static TTestHost* host = dynamic_cast<TTestHost*>(&Application->Host());
-  host->ClickControl(*Form1->KX_Button3);
-  RenderMainWindow(state);
-}
-
-BENCHMARK(FillOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CanvasRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(QPainterRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TitleScreenRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameScreenRepaint)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per repaint so that the ratios can be printed at the end.
+// Keeps each benchmark's time so that the table can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-  std::map<std::string, double> Times;  // CPU µs per repaint; other builds share the cores
+  std::map<std::string, double> Times;  // CPU µs; other programs share the cores
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
@@ -138,6 +164,14 @@ public:
     ConsoleReporter::ReportRuns(runs);
   }
 };
+
+void PrintAgainst(const std::map<std::string, double>& times, const std::string& figure, const std::string& name,
+                  const std::string& reference, double goal) {
+  if (!times.contains(name) || !times.contains(reference)) return;
+  const double ratio = times.at(name) / times.at(reference);
+  PrintTableRow(figure, Figure(times.at(name), 1) + " us", Figure(times.at(reference), 1) + " us (" + reference + ")",
+                Ratio(ratio), "at most " + Ratio(goal), ratio <= goal);
+}
 
 }  // namespace
 
@@ -147,20 +181,28 @@ int main(int argc, char** argv) {
   char folder[] = "/tmp/blinkshot-bench-XXXXXX";
   if (mkdtemp(folder) != nullptr) setenv("XDG_DATA_HOME", folder, 1);
   TTestHost host;
+  Host = &host;
   TApplication application(host);
   StartBlinkshot(application);
+
+  benchmark::RegisterBenchmark("FillOnce", FillOnce)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("CanvasFill", CanvasFill)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("CanvasRepaint", CanvasRepaint)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("QPainterRepaint", QPainterRepaint)->Unit(benchmark::kMicrosecond);
+  for (std::size_t screen = 0; screen < ScreenSteps.size(); ++screen)
+    benchmark::RegisterBenchmark((std::string("Repaint/") + ScreenNames[screen]).c_str(),
+                                 [screen](benchmark::State& state) { ScreenRepaint(state, screen); })
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+
   const auto& times = reporter.Times;
-  if (times.count("FillOnce") && times.count("CanvasRepaint") && times.count("QPainterRepaint")) {
-    const double repaint = times.at("CanvasRepaint");
-    std::printf("repaint / one fill:             %.2f (goal: 3 or less)\n", repaint / times.at("FillOnce"));
-    std::printf("repaint / QPainter, same scene: %.2f\n", repaint / times.at("QPainterRepaint"));
-  }
-  for (const char* screen : {"TitleScreenRepaint", "GameScreenRepaint"})
-    if (times.count("FillOnce") && times.count(screen))
-      std::printf("%s / one fill: %.2f (goal: 3 or less)\n", screen, times.at(screen) / times.at("FillOnce"));
+  PrintAgainst(times, "canvas fill of the window", "CanvasFill", "FillOnce", 1.0);
+  for (const char* screen : ScreenNames)
+    PrintAgainst(times, std::string("full repaint, ") + screen + " screen", std::string("Repaint/") + screen, "FillOnce",
+                 3.0);
+  PrintAgainst(times, "repaint of a button scene", "CanvasRepaint", "QPainterRepaint", 1.0);
   return 0;
 }

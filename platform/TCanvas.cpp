@@ -24,20 +24,33 @@ TRect BoundsOf(const TBitmap& target) { return {0, 0, target.Width, target.Heigh
 // What may be painted: the clip, cut to the buffer as it is now.
 TRect DrawableArea(const TBitmap& target, const TRect& clip) { return clip.Intersect(BoundsOf(target)); }
 
+// Sets every pixel from first up to end. Fills are most of a repaint's time and bound by how
+// fast the processor can store: where it has 32-byte stores they are used, as Qt's own fill does.
+__attribute__((target_clones("avx2", "default"))) void FillPixels(std::uint32_t* first, std::uint32_t* end,
+                                                                   std::uint32_t pixel) {
+  // A fixed block per step: the compiler turns it into a few wide stores, where a plain loop
+  // stays one store per pixel.
+  for (; end - first >= 32; first += 32)
+    for (int i = 0; i < 32; ++i) first[i] = pixel;
+  for (; first < end; ++first) *first = pixel;
+}
+
 // Columns x0..x1-1 of row y, all in target pixels.
 void FillSpan(TBitmap& target, const TRect& area, int x0, int x1, int y, std::uint32_t pixel) {
   if (y < area.Top || y >= area.Bottom) return;
-  std::uint32_t* pixels = target.Row(y) + std::max(x0, area.Left);
-  std::uint32_t* const end = target.Row(y) + std::min(x1, area.Right);
-  // Rows are filled eight pixels at a time: the compiler turns a fixed block into a few wide
-  // stores, where a plain fill stays one store per pixel and made a repaint five times slower.
-  for (; end - pixels >= 8; pixels += 8)
-    for (int i = 0; i < 8; ++i) pixels[i] = pixel;
-  for (; pixels < end; ++pixels) *pixels = pixel;
+  const int left = std::max(x0, area.Left);
+  const int right = std::min(x1, area.Right);
+  if (left < right) FillPixels(target.Row(y) + left, target.Row(y) + right, pixel);
 }
 
 void FillArea(TBitmap& target, const TRect& area, const TRect& rect, std::uint32_t pixel) {
   const TRect inside = rect.Intersect(area);
+  if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return;
+  // Whole rows lie one after another in the buffer: one fill covers them all.
+  if (inside.Left == 0 && inside.Right == target.Width) {
+    FillPixels(target.Row(inside.Top), target.Row(inside.Bottom), pixel);
+    return;
+  }
   for (int y = inside.Top; y < inside.Bottom; ++y) FillSpan(target, inside, inside.Left, inside.Right, y, pixel);
 }
 

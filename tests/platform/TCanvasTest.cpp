@@ -242,6 +242,39 @@ TEST(TCanvasShapes, FillRectCoversLeftToRightMinusOneEvenWithAClearBrush) {
   }
 }
 
+// Fills run in wide blocks, and whole rows as one run: every length and every cut by the
+// clip and the edges must still end exactly at the rectangle.
+TEST(TCanvasShapes, FillsEndExactlyAtTheRectangleClipAndEdges) {
+  constexpr int Width = 70;
+  constexpr int Height = 5;
+  struct Case {
+    const char* name;
+    TRect rect;
+    TRect clip;
+  };
+  const Case cases[] = {
+      {"whole rows", {0, 1, Width, 3}, {0, 0, Width, Height}},
+      {"beyond every edge", {-5, -2, Width + 9, Height + 4}, {0, 0, Width, Height}},
+      {"whole rows cut by the clip", {0, 0, Width, Height}, {0, 2, Width, 4}},
+      {"a long run with a tail", {2, 1, 2 + 37, 4}, {0, 0, Width, Height}},
+      {"a run cut on the right by the clip", {0, 1, Width, 2}, {0, 0, Width - 1, Height}},
+      {"one pixel", {69, 4, 70, 5}, {0, 0, Width, Height}},
+      {"nothing", {10, 3, 10, 4}, {0, 0, Width, Height}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap bitmap = PaperBitmap(Width, Height);
+    TCanvas canvas(bitmap, {0, 0}, c.clip);
+    canvas.Brush.Color = Fill;
+    canvas.FillRect(c.rect);
+    const TRect filled = c.rect.Intersect(c.clip);
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x)
+        ASSERT_EQ(static_cast<TColor>(PixelToColor(bitmap.Row(y)[x])), filled.Contains({x, y}) ? Fill : Paper)
+            << x << "," << y;
+  }
+}
+
 // ---- Pixels, origin and clipping ----
 
 TEST(TCanvasPixels, ReadsAndWritesInsideTheSurfaceOnly) {
