@@ -1,28 +1,32 @@
-// ScoreGraphBench: one drawing of the score graph with 10 to 100,000 stored scores, against a raw
-// SQLite scan of the same rows (open, read every name, type and data, close). Also prints where
-// the drawing's time goes: opening and listing, sorting, reading, the rest. Times are processor
-// time of the running thread. With many scores the rest also holds the allocator giving the
-// freed heap back to the system after each paint and faulting it in again at the next; run with
-// GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=1073741824
-// to see the paint without it.
+// ScoreGraphBench: one drawing of the score graph with 10 to 1,000,000 stored scores, against a
+// raw SQLite scan of the same rows (open, read every name, type and data, close), and the heap a
+// drawing needs beyond what the scan needs. Also prints where the drawing's time goes: opening
+// and closing the key, reading the scores, and drawing them. Times are processor time of the
+// running thread. Give sizes as arguments to run only those.
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/BenchTable.h"
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
+#include "game/ScoreTally.h"
 #include "platform/FontSetup.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
@@ -30,7 +34,110 @@
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
 
+// ---- Heap accounting ----
+
 namespace {
+
+std::atomic<bool> Counting{false};
+std::atomic<long long> BytesInUse{0};  // since counting began; below 0 when older blocks are freed
+std::atomic<long long> PeakBytes{0};
+
+}  // namespace
+
+// Every allocation of the process, Qt's and SQLite's included, goes through these replacements
+// of the C allocator: glibc's own allocator does the work, and while counting is on the bytes in
+// use are added up, so that the highest point a drawing reaches is known exactly. The
+// allocator's statistics (mallinfo2) only tell the bytes in use at the moment they are asked
+// for, and resident memory also holds what the allocator keeps once it is freed.
+// AddressSanitizer brings an allocator of its own, which these would go around: a sanitized
+// build of the benchmark measures time only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HeapIsCounted = false;
+#else
+constexpr bool HeapIsCounted = true;
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+
+void CountBytes(long long bytes) {
+  const long long now = BytesInUse.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  long long peak = PeakBytes.load(std::memory_order_relaxed);
+  while (now > peak && !PeakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+long long BlockSize(void* block) { return block == nullptr ? 0 : static_cast<long long>(malloc_usable_size(block)); }
+
+void* Counted(void* block) {
+  if (Counting.load(std::memory_order_relaxed)) CountBytes(BlockSize(block));
+  return block;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) noexcept { return Counted(__libc_malloc(size)); }
+void* calloc(std::size_t count, std::size_t size) noexcept { return Counted(__libc_calloc(count, size)); }
+void* memalign(std::size_t alignment, std::size_t size) noexcept { return Counted(__libc_memalign(alignment, size)); }
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
+void* valloc(std::size_t size) noexcept { return memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size); }
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexcept {
+  *block = memalign(alignment, size);
+  return *block == nullptr && size != 0 ? ENOMEM : 0;
+}
+void free(void* block) noexcept {
+  if (Counting.load(std::memory_order_relaxed)) CountBytes(-BlockSize(block));
+  __libc_free(block);
+}
+void* realloc(void* block, std::size_t size) noexcept {
+  if (!Counting.load(std::memory_order_relaxed)) return __libc_realloc(block, size);
+  const long long before = BlockSize(block);
+  void* moved = __libc_realloc(block, size);
+  // A failed realloc leaves the block as it was; one to size 0 frees it.
+  if (moved != nullptr || size == 0) CountBytes(BlockSize(moved) - before);
+  return moved;
+}
+}
+#endif
+
+namespace {
+
+struct THeapUse {
+  long long Peak = 0;  // bytes in use at the highest point, over those in use before
+  long long Kept = 0;  // bytes still in use afterwards, over those in use before
+};
+
+THeapUse MeasureHeap(const std::function<void()>& action) {
+  BytesInUse = 0;
+  PeakBytes = 0;
+  Counting = true;
+  action();
+  Counting = false;
+  return {PeakBytes.load(), BytesInUse.load()};
+}
+
+// The process's resident memory in bytes, from VmRSS.
+long long ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  long long kilobytes = 0;
+  while (status >> field) {
+    if (field == "VmRSS:") {
+      status >> kilobytes;
+      break;
+    }
+  }
+  return kilobytes * 1024;
+}
+
+// ---- Timing ----
 
 using TClock = std::chrono::steady_clock;
 
@@ -53,36 +160,24 @@ double Median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
-// The median time of action in ms, over enough runs to fill about half a second; prepare runs
-// before each run, untimed.
-double MedianMs(const std::function<void()>& action, const std::function<void()>& prepare = [] {}) {
-  std::vector<double> times;
+// The median time of each action in ms. They run in turn, round after round, so that each sees
+// the same load on the machine, for five rounds at least and about a second.
+std::vector<double> MedianRoundsMs(const std::vector<std::function<void()>>& actions) {
+  std::vector<std::vector<double>> times(actions.size());
   const auto start = TClock::now();
-  while (times.size() < 5 || (times.size() < 200 && TClock::now() - start < std::chrono::milliseconds(500))) {
-    prepare();
-    times.push_back(Ms(action));
-  }
-  return Median(times);
+  while (times[0].size() < 5 || (times[0].size() < 200 && TClock::now() - start < std::chrono::seconds(1)))
+    for (std::size_t i = 0; i < actions.size(); ++i) times[i].push_back(Ms(actions[i]));
+  std::vector<double> medians;
+  for (const std::vector<double>& runs : times) medians.push_back(Median(runs));
+  return medians;
 }
 
-// The median times of a and b, run in turn so that both see the same load on the machine.
-std::pair<double, double> MedianPairMs(const std::function<void()>& a, const std::function<void()>& b) {
-  std::vector<double> timesA;
-  std::vector<double> timesB;
-  const auto start = TClock::now();
-  while (timesA.size() < 5 || (timesA.size() < 200 && TClock::now() - start < std::chrono::seconds(1))) {
-    timesA.push_back(Ms(a));
-    timesB.push_back(Ms(b));
-  }
-  return {Median(timesA), Median(timesB)};
-}
+// ---- The store ----
 
 bool Execute(sqlite3* database, const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // count scores of 1 to 150 clicks, a second apart, written in one transaction around the store.
-// A wide store has the least and the greatest 32-bit value as its first two scores, which
-// no game writes but any other program can.
-bool FillStore(const std::string& path, int count, bool wide) {
+bool FillStore(const std::string& path, int count) {
   if (!TRegistry(path).OpenKey(ScoresKey, true)) return false;
   sqlite3* database = nullptr;
   sqlite3_stmt* insert = nullptr;
@@ -94,13 +189,10 @@ bool FillStore(const std::string& path, int count, bool wide) {
                                  -1, &insert, nullptr) == SQLITE_OK;
   std::mt19937 random(42);
   std::uniform_int_distribution<int> clicks(1, 150);
-  for (int i = 0; done && i < count; ++i) {
-    const int second = i;
-    const std::string name = ScoreValueName(
-        {2000 + second / 31536000, 1 + second / 2592000 % 12, 1 + second / 86400 % 28, second / 3600 % 24,
-         second / 60 % 60, second % 60, i % 1000});
-    const int score = wide && i < 2 ? (i == 0 ? INT32_MIN : INT32_MAX) : clicks(random);
-    const unsigned char data[4] = {static_cast<unsigned char>(score), 0, 0, 0};
+  for (int second = 0; done && second < count; ++second) {
+    const std::string name = ScoreValueName({2000, 1 + second / 2592000 % 12, 1 + second / 86400 % 30, second / 3600 % 24,
+                                             second / 60 % 60, second % 60, second % 1000});
+    const unsigned char data[4] = {static_cast<unsigned char>(clicks(random)), 0, 0, 0};
     sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert, 2, data, 4, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 3, ScoresKey, -1, SQLITE_STATIC);
@@ -134,13 +226,31 @@ long long ScanRows(const std::string& path) {
   return bytes;
 }
 
+// ---- Figures ----
+
+// 1000000 as "1,000,000".
+std::string WithThousands(long long n) {
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string Megabytes(long long bytes) { return Figure(static_cast<double>(bytes) / (1 << 20)) + " MB"; }
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {10, 1000, 10000, 100000, 1000000};
+
   char pattern[] = "/tmp/blinkshot-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
   const std::string folder = pattern;
-  setenv("XDG_DATA_HOME", (folder + "/start").c_str(), 1);
 
   // The graph's box on the main window, drawn as its paint handler draws it: a fresh connection
   // to the store each time.
@@ -154,56 +264,80 @@ int main() {
     DrawScoreGraph(canvas, box, store);
   };
 
-  // The drawing's parts: opening the key and listing it, sorting the names, reading every value,
-  // and the rest (drawing, closing and freeing), all in ms. A "w" marks the wide store.
-  std::printf("%8s %10s %10s %7s | %10s %8s %8s %8s\n", "scores", "paint ms", "scan ms", "ratio", "open+list", "sort",
-              "read", "rest");
+  // The drawing's parts, each on a fresh connection as every drawing has: opening and closing
+  // the key, reading every score, and the rest, which is the drawing itself.
+  // Memory, in MB: the heap's highest point during one drawing and during one scan, over what
+  // was in use before, and what the drawing leaves in use ("kept", in bytes). That is each
+  // size's second drawing: the first lays out the labels' texts, which the text engine keeps in
+  // a cache of its own, and it is this one that shows how much more memory the process holds
+  // afterwards ("resident"), as the allocator keeps what is freed; the run's first drawing also
+  // loads the fonts.
+  std::printf("%9s %9s %9s %6s | %6s %8s %6s | %8s %7s %6s %9s\n", "scores", "paint ms", "scan ms", "ratio", "open",
+              "read", "draw", "paint MB", "scan MB", "kept B", "resident");
   bool ok = true;
+  struct TRow {
+    int Count;
+    double Paint, Scan;
+    THeapUse PaintHeap, ScanHeap;
+  };
+  std::vector<TRow> rows;
   try {
-    const std::pair<int, bool> stores[] = {{10, false}, {1000, false}, {10000, false}, {10000, true}, {100000, false}};
-    for (const auto& [count, wide] : stores) {
-      const std::string home = folder + "/" + std::to_string(count) + (wide ? "-wide" : "");
-      setenv("XDG_DATA_HOME", home.c_str(), 1);
+    for (const int count : sizes) {
+      setenv("XDG_DATA_HOME", (folder + "/" + std::to_string(count)).c_str(), 1);
       const std::string path = TRegistry::DefaultPath();
-      if (!FillStore(path, count, wide)) {
+      if (!FillStore(path, count)) {
         std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
         ok = false;
         break;
       }
       volatile long long sink = 0;
-      const auto [paint, scan] = MedianPairMs(drawGraph, [&] { sink = sink + ScanRows(path); });
-
-      // The drawing's steps one by one, through the same public calls, each on a fresh connection
-      // as every drawing has.
-      std::vector<std::string> names;
-      const double list = MedianMs([&] {
+      const auto scanRows = [&] { sink = sink + ScanRows(path); };
+      const long long residentBefore = ResidentBytes();
+      drawGraph();
+      const long long resident = ResidentBytes() - residentBefore;
+      const THeapUse paintHeap = MeasureHeap(drawGraph);
+      const THeapUse scanHeap = MeasureHeap(scanRows);
+      const auto openKey = [] {
         TRegistry store;
         store.OpenKey(ScoresKey, true);
-        names = store.GetValueNames();
-      });
-      std::vector<std::string> unsorted;
-      const double sort = MedianMs([&] { SortStrings(unsorted); }, [&] { unsorted = names; });
-      std::unique_ptr<TRegistry> listed;
-      const double read = MedianMs(
-          [&] {
-            long long total = 0;
-            for (const std::string& name : names) total += listed->ReadInteger(name);
-            sink = sink + total;
-          },
-          [&] {
-            listed = std::make_unique<TRegistry>();
-            listed->OpenKey(ScoresKey, true);
-            listed->GetValueNames();
-          });
-      listed.reset();
-      const double rest = paint - list - sort - read;
-      std::printf("%7d%s %10.3f %10.3f %6.2fx | %10.3f %8.3f %8.3f %8.3f\n", count, wide ? "w" : " ", paint, scan, paint / scan, list,
-                  sort, read, rest);
+      };
+      const auto readScores = [&] {
+        TRegistry store;
+        store.OpenKey(ScoresKey, true);
+        sink = sink + TallyScores(store).Count;
+      };
+      const std::vector<double> medians = MedianRoundsMs({drawGraph, scanRows, openKey, readScores});
+      const double paint = medians[0];
+      const double scan = medians[1];
+      const double open = medians[2];
+      const double read = medians[3] - open;
+      std::printf("%9s %9.3f %9.3f %5.2fx | %6.3f %8.3f %6.3f | %8.2f %7.2f %6lld %+6.2f MB\n",
+                  WithThousands(count).c_str(), paint, scan, paint / scan, open, read, paint - open - read,
+                  static_cast<double>(paintHeap.Peak) / (1 << 20), static_cast<double>(scanHeap.Peak) / (1 << 20),
+                  paintHeap.Kept, static_cast<double>(resident) / (1 << 20));
+      std::fflush(stdout);
+      rows.push_back({count, paint, scan, paintHeap, scanHeap});
     }
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "ScoreGraphBench: the graph reported \"%s\"\n", error.what());
     ok = false;
   }
   std::filesystem::remove_all(folder);
-  return ok ? 0 : 1;
+  if (!ok) return 1;
+
+  for (const TRow& row : rows)
+    PrintTableRow("graph paint, " + WithThousands(row.Count) + " scores", Figure(row.Paint, 3) + " ms",
+                  Figure(row.Scan, 3) + " ms", Ratio(row.Paint / row.Scan), "at most 1.10x", row.Paint <= 1.10 * row.Scan);
+  // SQLite's page cache, up to 2 MB, is spent by any reading of the rows, the scan's too; the
+  // drawing's own cost is what it needs beyond that.
+  if (HeapIsCounted && !rows.empty()) {
+    const TRow& largest = rows.back();
+    const long long extra = largest.PaintHeap.Peak - largest.ScanHeap.Peak;
+    PrintTableRow("extra peak memory of a paint, " + WithThousands(largest.Count) + " scores",
+                  Megabytes(largest.PaintHeap.Peak) + " peak, " + std::to_string(largest.PaintHeap.Kept) + " B kept",
+                  Megabytes(largest.ScanHeap.Peak) + " peak (raw scan)",
+                  (extra < 0 ? "" : "+") + Figure(static_cast<double>(extra) / 1024, 0) + " KB",
+                  "under 1 MB, nothing kept", extra < (1 << 20) && largest.PaintHeap.Kept <= 0);
+  }
+  return 0;
 }

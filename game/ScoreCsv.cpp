@@ -9,7 +9,6 @@ namespace {
 
 // '#' stands for a digit, anything else for itself; each run of digits is one field.
 constexpr std::string_view IsoPattern = "####-##-##T##:##:##.###";
-constexpr std::string_view NamePattern = "####*##*##*##*##*##*###";
 
 // The fields of text as they stand, whether or not they make a moment that exists.
 std::optional<TDateTime> ReadFields(std::string_view text, std::string_view pattern) {
@@ -100,7 +99,7 @@ bool IsValidMoment(const TDateTime& time) {
          time.Millisecond <= 999;
 }
 
-std::optional<TDateTime> ParseScoreValueName(std::string_view name) { return ParseMoment(name, NamePattern); }
+std::optional<TDateTime> ParseScoreValueName(std::string_view name) { return ParseMoment(name, ScoreValueNamePattern); }
 
 std::string IsoTime(const TDateTime& time) {
   return TwoDigits(time.Year) + "-" + TwoDigits(time.Month) + "-" + TwoDigits(time.Day) + "T" + TwoDigits(time.Hour) +

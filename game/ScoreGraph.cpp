@@ -3,28 +3,17 @@
 #include "game/ScoreGraph.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "game/ScoreTally.h"
 #include "game/SmoothLine.h"
 #include "kit/KX_Color.h"
 #include "platform/TCanvas.h"
 #include "platform/TLocale.h"
-#include "platform/TRegistry.h"
 
 namespace {
 
-constexpr int MaxPoints = 50;  // the most recent games drawn
 constexpr int Margin = 10;      // pixels kept free below the lowest point and right of the flat line
 constexpr int LeftEdge = 20;    // x of the oldest point drawn
-
-// The scores under names, in the order of the names. A value that is not a score ends the
-// reading with the store's error.
-std::vector<std::int32_t> ReadScores(TRegistry& store, std::span<const std::string> names) {
-  std::vector<std::int32_t> scores;
-  scores.reserve(names.size());
-  for (const std::string& name : names) scores.push_back(store.ReadInteger(name));
-  return scores;
-}
 
 // The pen position carries the previous point from one line to the next; the first line
 // starts and ends on the first point and draws nothing.
@@ -109,14 +98,10 @@ TLabelRun LabelledValues(std::int64_t min, std::int64_t max) {
 
 // ---- Scores ----
 
-TScoreSummary SummarizeScores(std::span<const std::int32_t> scores) {
-  TScoreSummary summary;
-  for (const std::int32_t score : scores) {
-    summary.Min = std::min(summary.Min, score);
-    summary.Max = std::max(summary.Max, score);
-    summary.Sum += score;
-  }
-  return summary;
+void TScoreSummary::Add(std::int32_t score) {
+  Min = std::min(Min, score);
+  Max = std::max(Max, score);
+  Sum += score;
 }
 
 std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view decimalSeparator) {
@@ -150,24 +135,19 @@ std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry
   canvas.Rectangle(0, 0, size.Width, size.Height);
   canvas.Pen.Color = FontColor;
 
-  std::vector<std::string> names = store.GetValueNames();
-  if (names.empty()) {
+  const TScoreTally tally = TallyScores(store);
+  if (tally.Count == 0) {
     canvas.TextOut(10, 10, "No scores found.");
     return std::nullopt;
   }
-  SortStrings(names);
-  const std::vector<std::int32_t> scores = ReadScores(store, names);
-  const TScoreSummary summary = SummarizeScores(scores);
-
-  const std::span<const std::int32_t> drawn =
-      std::span<const std::int32_t>(scores).last(std::min<std::size_t>(scores.size(), MaxPoints));
+  const std::span<const std::int32_t> drawn = tally.Newest;
   const TScoreScale scale =
-      MakeScoreScale(size.Width, size.Height, summary.Min, summary.Max, static_cast<int>(drawn.size()));
+      MakeScoreScale(size.Width, size.Height, tally.Summary.Min, tally.Summary.Max, static_cast<int>(drawn.size()));
   if (scale.IsFlat()) {
     DrawFlatLine(canvas, size.Width, size.Height, drawn.size());
   } else {
     DrawScoreLine(canvas, scale, drawn);
   }
-  DrawValueLabels(canvas, scale, summary);
-  return AverageText(summary.Sum, static_cast<std::int64_t>(scores.size()), DecimalSeparator());
+  DrawValueLabels(canvas, scale, tally.Summary);
+  return AverageText(tally.Summary.Sum, tally.Count, DecimalSeparator());
 }

@@ -73,9 +73,9 @@ struct TScoreSummary {
   std::int32_t Min = INT32_MAX;
   std::int32_t Max = 0;
   std::int64_t Sum = 0;
-};
 
-TScoreSummary SummarizeScores(std::span<const std::int32_t> scores);
+  void Add(std::int32_t score);
+};
 
 // sum / count cut toward zero to whole hundredths, with trailing zeros of the hundredths left
 // out: 4.2, 12.5, 12, 12.33, 0.05. count is 1 or more.

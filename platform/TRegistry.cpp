@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,17 +67,21 @@ public:
   int Step() { return Handle == nullptr ? Prepare : sqlite3_step(Handle); }
 
   std::int64_t Integer(int column) const { return sqlite3_column_int64(Handle, column); }
-  std::string Text(int column) const {
-    const auto* text = sqlite3_column_text(Handle, column);
-    return text == nullptr ? std::string()
-                           : std::string(reinterpret_cast<const char*>(text),
-                                         static_cast<std::size_t>(sqlite3_column_bytes(Handle, column)));
+  bool IsBlob(int column) const { return sqlite3_column_type(Handle, column) == SQLITE_BLOB; }
+  // The bytes of a blob; null for null, and for an empty blob, which IsBlob tells apart.
+  const char* BlobBytes(int column) const { return static_cast<const char*>(sqlite3_column_blob(Handle, column)); }
+  std::size_t Bytes(int column) const { return static_cast<std::size_t>(sqlite3_column_bytes(Handle, column)); }
+  // The views are valid until the next step.
+  std::string_view TextView(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(Handle, column));
+    return {text == nullptr ? "" : text, Bytes(column)};
   }
-  std::string Blob(int column) const {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Handle, column));
-    return std::string(bytes == nullptr ? "" : bytes,
-                       static_cast<std::size_t>(sqlite3_column_bytes(Handle, column)));
+  std::string_view BlobView(int column) const {
+    const char* bytes = BlobBytes(column);
+    return {bytes == nullptr ? "" : bytes, Bytes(column)};
   }
+  std::string Text(int column) const { return std::string(TextView(column)); }
+  std::string Blob(int column) const { return std::string(BlobView(column)); }
 
 private:
   sqlite3_stmt* Handle = nullptr;
@@ -174,7 +180,11 @@ bool IsBusy(int result) {
 // store; null with the reason when SQLite cannot open it.
 sqlite3* OpenConnection(const std::string& path, int flags, const int* busyTimeout, std::string& reason) {
   sqlite3* database = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+  // A store object and its connection stay on one thread, so SQLite need not lock the
+  // connection at each call: the graph makes six for every score at each paint, and the locks
+  // cost a tenth of its time.
+  const int open = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (open != SQLITE_OK) {
     reason = sqlite3_errmsg(database);
     sqlite3_close(database);
     return nullptr;
@@ -285,7 +295,7 @@ std::string DwordBytes(std::int32_t value) {
 }
 
 // Short data reads as the low bytes of the number, the rest zero.
-std::int32_t DwordValue(const std::string& bytes) {
+std::int32_t DwordValue(std::string_view bytes) {
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
@@ -293,31 +303,44 @@ std::int32_t DwordValue(const std::string& bytes) {
   return static_cast<std::int32_t>(bits);
 }
 
+// The columns of a value that reading it as an integer needs: its name, its type, and its data
+// when that is a blob of up to 4 bytes, null otherwise. Anything longer cannot be a 32-bit
+// integer, and a value another program stored may be hundreds of megabytes: SQLite answers
+// typeof and length without loading the data, and the CASE loads only short data.
+constexpr const char* ValueColumns = "name, type, CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END";
+
+// A row of ValueColumns read as ReadInteger reads it. Data that is not a short blob fails before
+// the type is looked at.
+TRegistry::TIntegerRead IntegerRead(const TStatement& row) {
+  using TFault = TRegistry::TIntegerRead::TFault;
+  TRegistry::TIntegerRead read;
+  read.Type = static_cast<int>(row.Integer(1));
+  // Asking for the bytes first spares asking for the type of every score: the graph reads every
+  // one at each paint.
+  const char* bytes = row.BlobBytes(2);
+  if (bytes == nullptr && !row.IsBlob(2)) {
+    read.Fault = TFault::NotShortData;
+  } else if (read.Type != RegDword) {
+    read.Fault = TFault::NotInteger;
+  } else {
+    read.Value = DwordValue({bytes == nullptr ? "" : bytes, row.Bytes(2)});
+  }
+  return read;
+}
+
 struct TListedValue {
   std::string Name;
-  int Type = 0;
-  // Only a blob of up to 4 bytes is loaded: anything else cannot be a 32-bit integer, and a
-  // value another program stored may be hundreds of megabytes.
-  bool Short = false;
-  std::string Data;
+  TRegistry::TIntegerRead Read;
 };
-
-// The columns of a value as TListedValue holds them. SQLite answers typeof and length without
-// loading the data, and the CASE loads it only when it is short.
-constexpr const char* ValueColumns =
-    "name, type, typeof(data) = 'blob' AND length(data) <= 4,"
-    " CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END";
-
-TListedValue ListedValue(const TStatement& row) {
-  return {row.Text(0), static_cast<int>(row.Integer(1)), row.Integer(2) != 0, row.Blob(3)};
-}
 
 // The values as the last listing of the open key read them, so that reading every listed value
 // costs no query per name. Names are looked up as listed; another spelling queries.
 class TListing {
 public:
-  void Add(TListedValue value) { Values.push_back(std::move(value)); }
-  const std::vector<TListedValue>& All() const { return Values; }
+  void Keep(std::vector<TListedValue> values) {
+    Forget();
+    Values = std::move(values);
+  }
   const TListedValue* Find(const std::string& name);
   void Forget();
 
@@ -577,55 +600,76 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
-  // The message is only made when it is needed: the graph reads every score at every paint.
-  const auto fail = [&](const std::string& reason) {
-    State->Reason = reason;
-    Fail("Failed to get data for '" + name + "'");
-  };
   if (State->Database == nullptr) Fail("Failed to get data for '" + name + "'");
-  std::optional<TListedValue> read;
+  TIntegerRead read;
   if (const TListedValue* listed = State->Listing.Find(name)) {
-    read = *listed;
+    read = listed->Read;
   } else {
     TStatement query(State->Database,
                      (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
     query.Bind(1, State->KeyId);
     query.Bind(2, name);
     const int step = query.Step();
-    if (step != SQLITE_ROW) fail(step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database));
-    read = ListedValue(query);
+    if (step != SQLITE_ROW) {
+      State->Reason = step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database);
+      Fail("Failed to get data for '" + name + "'");
+    }
+    read = IntegerRead(query);
   }
+  if (read.Fault != TIntegerRead::TFault::None) ThrowReadError(name, read);
+  return read.Value;
+}
+
+void TRegistry::ThrowReadError(std::string_view name, const TIntegerRead& read) {
+  assert(read.Fault != TIntegerRead::TFault::None);
   // An integer or text in the data column would otherwise read as its text: 7 as "7", 55.
-  if (!read->Short) fail("the data is not a blob of up to 4 bytes");
-  if (read->Type != RegDword) {
-    State->Reason = "the value's type is " + std::to_string(read->Type);
-    Fail("Invalid data type for '" + name + "'");
+  if (read.Fault == TIntegerRead::TFault::NotShortData) {
+    State->Reason = "the data is not a blob of up to 4 bytes";
+    Fail("Failed to get data for '" + std::string(name) + "'");
   }
-  return DwordValue(read->Data);
+  State->Reason = "the value's type is " + std::to_string(read.Type);
+  Fail("Invalid data type for '" + std::string(name) + "'");
 }
 
 // One scan takes every value with its name, as a caller that lists a key mostly goes on to read
 // what it listed: a query per value costs a statement and a read transaction each, sixty times
-// the scan for the graph of a hundred thousand scores.
+// the scan for a hundred thousand values. The name index gives them in order without sorting.
 std::vector<std::string> TRegistry::GetValueNames() {
-  std::vector<std::string> names;
-  if (State->Database == nullptr) return names;
   State->Listing.Forget();
-  TStatement list(State->Database, (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ?").c_str());
-  list.Bind(1, State->KeyId);
-  TListing& listing = State->Listing;
+  std::vector<TListedValue> values;
+  ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? ORDER BY name",
+             [&](std::string_view name, const TIntegerRead& read) { values.push_back({std::string(name), read}); });
+  std::vector<std::string> names;
+  names.reserve(values.size());
+  for (const TListedValue& value : values) names.push_back(value.Name);
+  State->Listing.Keep(std::move(values));
+  return names;
+}
+
+// The table holds hardly any rows but scores, and a pass over it costs a quarter less than
+// following the name index, which looks up every row in the table again.
+void TRegistry::VisitIntegers(const TIntegerVisitor& visit) {
+  ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values NOT INDEXED WHERE key_id = ?", visit);
+}
+
+void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit) {
+  if (State->Database == nullptr) return;
+  TStatement rows(State->Database, sql.c_str());
+  rows.Bind(1, State->KeyId);
   int step;
-  while ((step = list.Step()) == SQLITE_ROW) listing.Add(ListedValue(list));
+  while ((step = rows.Step()) == SQLITE_ROW) visit(rows.TextView(0), IntegerRead(rows));
   // A listing cut short by a damaged page is not the end of the list: saying so is better than
   // a graph of some of the scores with a wrong average.
   if (step != SQLITE_DONE) {
-    listing.Forget();
     State->Reason = sqlite3_errmsg(State->Database);
     Fail("Failed to get data for '" + State->KeyPath + "'");
   }
-  names.reserve(listing.All().size());
-  for (const TListedValue& value : listing.All()) names.push_back(value.Name);
-  return names;
+}
+
+// The names' column compares with SQLite's NOCASE, which is this.
+bool TRegistry::ListsBefore(std::string_view a, std::string_view b) {
+  const int order = sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(std::min(a.size(), b.size())));
+  return order != 0 ? order < 0 : a.size() < b.size();
 }
 
 TRegistry::TTransaction::TTransaction(TRegistry& store) : Store(store) {

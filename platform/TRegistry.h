@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/TPlatformError.h"
@@ -49,9 +51,29 @@ public:
   // Throws "Failed to get data for '<name>'" for data longer than 4 bytes and "Invalid data
   // type for '<name>'" for a value that is not a 32-bit integer.
   std::int32_t ReadInteger(const std::string& name);
-  // The names of the open key's values; none when no key is open. A store that cannot be read
-  // to the end of the list throws "Failed to get data for '<key>'".
+  // The names of the open key's values, in the order of ListsBefore; none when no key is open.
+  // A store that cannot be read to the end of the list throws "Failed to get data for '<key>'".
   std::vector<std::string> GetValueNames();
+
+  // A value as ReadInteger takes it: the integer, or what keeps it from being one.
+  struct TIntegerRead {
+    enum class TFault : std::uint8_t { None, NotShortData, NotInteger };
+    std::int32_t Value = 0;
+    TFault Fault = TFault::None;
+    int Type = 0;  // the type the value is stored with
+  };
+  using TIntegerVisitor = std::function<void(std::string_view name, const TIntegerRead& read)>;
+  // Calls visit for each of the open key's values, in no particular order, with the value read
+  // as ReadInteger would read it, in one pass that keeps nothing: name is only valid during the
+  // call. Nothing when no key is open; a store that cannot be read to the end throws as
+  // GetValueNames does, once the values before have been visited. Much quicker than listing and
+  // reading by name when every value is wanted once.
+  void VisitIntegers(const TIntegerVisitor& visit);
+  // Throws the error that ReadInteger throws for a value under name that read as read.
+  [[noreturn]] void ThrowReadError(std::string_view name, const TIntegerRead& read);
+  // Whether GetValueNames lists name a before name b: ASCII letters compared without case, and
+  // of two names that agree as far as the shorter goes, the shorter first.
+  static bool ListsBefore(std::string_view a, std::string_view b);
 
   // Writes to the open key made while a transaction is alive take effect together at Commit,
   // or not at all: one that is destroyed uncommitted, or whose key closes first, is rolled
@@ -85,6 +107,8 @@ public:
 
 private:
   void WriteValue(const std::string& name, int type, const std::string& data);
+  // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
+  void ReadValues(const std::string& sql, const TIntegerVisitor& visit);
   // Throws message, after one line on standard error with the store's path and the reason.
   [[noreturn]] void Fail(const std::string& message) const;
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -121,15 +122,19 @@ TEST(ScoreLabels, EveryDesignedLabelUpToTenThousandThenAtMostAThousand) {
   }
 }
 
+TScoreSummary Summarize(std::initializer_list<std::int32_t> scores) {
+  TScoreSummary summary;
+  for (const std::int32_t score : scores) summary.Add(score);
+  return summary;
+}
+
 TEST(ScoreSummary, MaxStartsAtZeroAndSumDoesNotWrap) {
-  const std::int32_t negatives[] = {-5, -3};
-  const TScoreSummary low = SummarizeScores(negatives);
+  const TScoreSummary low = Summarize({-5, -3});
   EXPECT_EQ(low.Min, -5);
   EXPECT_EQ(low.Max, 0);
   EXPECT_EQ(low.Sum, -8);
 
-  const std::int32_t large[] = {INT32_MAX, INT32_MAX, 1};
-  const TScoreSummary high = SummarizeScores(large);
+  const TScoreSummary high = Summarize({INT32_MAX, INT32_MAX, 1});
   EXPECT_EQ(high.Min, 1);
   EXPECT_EQ(high.Max, INT32_MAX);
   EXPECT_EQ(high.Sum, 2LL * INT32_MAX + 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "game/PendingScores.h"
+#include "game/ScoreTally.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
@@ -183,13 +185,16 @@ TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
   ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Scores)}).ExitCode, 0);
   DamageATablePage(path);
   const std::string damaged = FileBytes(path);
-  // Listing stops at the damaged page; that is an error, not the end of the list.
-  {
+  // Listing stops at the damaged page; that is an error, not the end of the list. So does the
+  // graph's pass over the scores.
+  const std::function<void(TRegistry&)> readings[] = {[](TRegistry& store) { store.GetValueNames(); },
+                                                      [](TRegistry& store) { TallyScores(store); }};
+  for (const auto& read : readings) {
     TRegistry store;
     ASSERT_TRUE(store.OpenKey(ScoresKey, false));
     try {
-      store.GetValueNames();
-      ADD_FAILURE() << "a damaged store listed without an error";
+      read(store);
+      ADD_FAILURE() << "a damaged store was read without an error";
     } catch (const TPlatformError& error) {
       EXPECT_EQ(std::string(error.what()), "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
     }

@@ -15,6 +15,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/TPlatformError.h"
 #include "tests/support/TempFolder.h"
@@ -33,6 +35,37 @@ std::string ErrorOf(F&& action) {
   return "";
 }
 
+// The ways a value is read as an integer: by name alone, by name after its key has been listed,
+// and in one pass over the key, which leaves raising the error to ThrowReadError.
+enum class TReading { ByName, Listed, Visited };
+
+const char* NameOf(TReading reading) {
+  switch (reading) {
+    case TReading::ByName: return "by name";
+    case TReading::Listed: return "listed";
+    case TReading::Visited: return "visited";
+  }
+  return "";
+}
+
+std::int32_t ReadAs(TReading reading, TRegistry& store, const std::string& name) {
+  if (reading == TReading::Listed) store.GetValueNames();
+  if (reading != TReading::Visited) return store.ReadInteger(name);
+  std::optional<TRegistry::TIntegerRead> found;
+  // Names ignore case, as ReadInteger's do.
+  store.VisitIntegers([&](std::string_view visited, const TRegistry::TIntegerRead& read) {
+    if (!TRegistry::ListsBefore(visited, name) && !TRegistry::ListsBefore(name, visited)) found = read;
+  });
+  if (!found) {
+    ADD_FAILURE() << name << " was not visited";
+    return 0;
+  }
+  if (found->Fault != TRegistry::TIntegerRead::TFault::None) store.ThrowReadError(name, *found);
+  return found->Value;
+}
+
+constexpr TReading Readings[] = {TReading::ByName, TReading::Listed, TReading::Visited};
+
 class TRegistryTest : public ::testing::Test {
 protected:
   TTempFolder Folder;
@@ -42,6 +75,20 @@ protected:
   // Another program's row, written around the store.
   void PutRaw(const std::string& key, const std::string& name, int type, const std::string& hex) {
     ASSERT_EQ(RunTool("RawValues", {"put", StorePath, key, name, std::to_string(type), hex}).ExitCode, 0);
+  }
+  // Reads name from the "Scores" key every way, each with a store object of its own: every way
+  // fails with error, or none does and each reads value.
+  void ExpectReadEveryWay(const std::string& name, const std::string& error, std::optional<std::int32_t> value) {
+    for (const TReading reading : Readings) {
+      SCOPED_TRACE(NameOf(reading));
+      TRegistry store(StorePath);
+      ASSERT_TRUE(store.OpenKey("Scores", false));
+      std::int32_t read = 0;
+      EXPECT_EQ(ErrorOf([&] { read = ReadAs(reading, store, name); }), error);
+      if (value) {
+        EXPECT_EQ(read, *value);
+      }
+    }
   }
   // "TYPE HEXDATA" of a stored row.
   std::string GetRaw(const std::string& key, const std::string& name) {
@@ -92,20 +139,59 @@ TEST_F(TRegistryTest, WriteReplacesTheValueOfTheSameNameIgnoringCase) {
   EXPECT_EQ(store.ReadInteger("sCoRe"), 2);
 }
 
-TEST_F(TRegistryTest, ListsTheValueNamesOfTheOpenKeyOnly) {
+// The names a pass over the open key visits, sorted.
+std::vector<std::string> VisitedNames(TRegistry& store) {
+  std::vector<std::string> names;
+  store.VisitIntegers([&](std::string_view name, const TRegistry::TIntegerRead&) { names.emplace_back(name); });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(TRegistryTest, ListsAndVisitsTheValuesOfTheOpenKeyOnly) {
   TRegistry store(StorePath);
   ASSERT_TRUE(store.OpenKey("A\\B", true));
   store.WriteInteger("inner", 1);
   ASSERT_TRUE(store.OpenKey("A", false));
   EXPECT_TRUE(store.GetValueNames().empty());
+  EXPECT_TRUE(VisitedNames(store).empty());
   store.WriteString("", "default");
   store.WriteInteger("outer", 2);
   std::vector<std::string> names = store.GetValueNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"", "outer"}));
+  EXPECT_EQ(VisitedNames(store), names);
 
   EXPECT_FALSE(store.OpenKey("A\\Missing", false));
   EXPECT_TRUE(store.GetValueNames().empty());
+  EXPECT_TRUE(VisitedNames(store).empty());
+}
+
+// Callers that put names in the listing's order without listing them rely on ListsBefore.
+TEST_F(TRegistryTest, ListsNamesInTheOrderListsBeforeGives) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool before;
+  };
+  const Case cases[] = {
+      {"a", "B", true},  {"B", "a", false}, {"A", "a", false}, {"a", "A", false},
+      {"a", "ab", true}, {"AB", "a", false},
+      // Letters are folded to lower case, so an underscore comes before every letter; and only
+      // ASCII letters are folded.
+      {"_", "Z", true},  {"z", "_", false}, {"\xC3\x89", "\xC3\xA9", true}, {"Z", "\xC3\xA9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " : " << c.b);
+    EXPECT_EQ(TRegistry::ListsBefore(c.a, c.b), c.before);
+  }
+
+  std::vector<std::string> names = {"b",  "A", "a1", "Ab", "\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "Z",  "",
+                                    "_",  "[", "2026*03*01*10*00*00*000", "2026*03*01*10*00*00", "z\x01", "9"};
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", true));
+  for (std::size_t i = 0; i < names.size(); ++i) store.WriteInteger(names[i], static_cast<std::int32_t>(i));
+  std::sort(names.begin(), names.end(), TRegistry::ListsBefore);
+  EXPECT_EQ(store.GetValueNames(), names);
 }
 
 TEST_F(TRegistryTest, StoresBytesInTheRegistryLayout) {
@@ -157,18 +243,12 @@ TEST_F(TRegistryTest, ReadingDataOfAnotherTypeOrSizeFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " " + c.hex);
     PutRaw("Scores", "%s%d", c.type, c.hex);
-    TRegistry store(StorePath);
-    ASSERT_TRUE(store.OpenKey("Scores", false));
-    std::int32_t value = 0;
-    EXPECT_EQ(ErrorOf([&] { value = store.ReadInteger("%S%D"); }), c.error);
-    if (c.value) {
-      EXPECT_EQ(value, *c.value);
-    }
+    ExpectReadEveryWay("%S%D", c.error, c.value);
   }
 }
 
-// Another program may put any SQLite value under type 4. Only a short blob is a score, whether
-// the value is read after listing its key or by name alone.
+// Another program may put any SQLite value under type 4. Only a short blob is a score, however
+// the value is read.
 TEST_F(TRegistryTest, DataThatIsNotAShortBlobIsNotAScore) {
   struct Case {
     const char* sql;
@@ -186,19 +266,7 @@ TEST_F(TRegistryTest, DataThatIsNotAShortBlobIsNotAScore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", "v", std::to_string(c.type), c.sql}).ExitCode, 0);
-    for (const bool listFirst : {false, true}) {
-      SCOPED_TRACE(listFirst ? "listed" : "by name");
-      TRegistry store(StorePath);
-      ASSERT_TRUE(store.OpenKey("Scores", false));
-      if (listFirst) {
-        EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"v"});
-      }
-      std::int32_t value = 0;
-      EXPECT_EQ(ErrorOf([&] { value = store.ReadInteger("v"); }), c.error);
-      if (c.error[0] == '\0') {
-        EXPECT_EQ(value, 7);
-      }
-    }
+    ExpectReadEveryWay("v", c.error, c.error[0] == '\0' ? std::optional<std::int32_t>(7) : std::nullopt);
   }
 }
 
@@ -208,20 +276,21 @@ long PeakMemoryKb() {
   return usage.ru_maxrss;
 }
 
-// A huge foreign value once cost twice its size in memory before its error was shown.
+// A huge foreign value once cost twice its size in memory before its error was shown. Text is
+// the harder case: SQLite must load a text to tell its length in characters.
 TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
   constexpr long Size = 64L << 20;
-  ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", "big", "4", "zeroblob(" + std::to_string(Size) + ")"})
-                .ExitCode,
-            0);
+  const std::string size = std::to_string(Size);
+  const std::pair<const char*, std::string> values[] = {{"blob", "zeroblob(" + size + ")"},
+                                                        {"text", "printf('%.*c', " + size + ", 'x')"}};
+  for (const auto& [name, sql] : values) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(RunTool("RawValues", {"putsql", StorePath, "Scores", name, "4", sql}).ExitCode, 0);
+  }
   const long before = PeakMemoryKb();
-  for (const bool listFirst : {false, true}) {
-    TRegistry store(StorePath);
-    ASSERT_TRUE(store.OpenKey("Scores", false));
-    if (listFirst) {
-      EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{"big"});
-    }
-    EXPECT_EQ(ErrorOf([&] { store.ReadInteger("big"); }), "Failed to get data for 'big'");
+  for (const auto& [name, sql] : values) {
+    SCOPED_TRACE(name);
+    ExpectReadEveryWay(name, "Failed to get data for '" + std::string(name) + "'", std::nullopt);
   }
   EXPECT_LT(PeakMemoryKb() - before, Size / 1024 / 4);
 }
@@ -331,6 +400,8 @@ TEST_F(TRegistryTest, EveryErrorSaysOnStandardErrorWhichFileAndWhy) {
       {notAFolder, [](TRegistry& store) { store.OpenKey("Scores", true); store.WriteInteger("v", 1); },
        "blinkshot: " + notAFolder + ": Failed to set data for 'v': Not a directory\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("s"); },
+       "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
+      {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); ReadAs(TReading::Visited, store, "s"); },
        "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("none"); },
        "blinkshot: " + StorePath + ": Failed to get data for 'none': no such value\n"},
