@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/TDateTime.h"
+#include "platform/TKeptConnection.h"
 #include "platform/TPlatformError.h"
 
 namespace {
@@ -110,6 +111,8 @@ std::string SystemReason() { return errno == EPERM ? "not a regular file of this
 // says when the player played, which is nobody else's business. The store's own folder must be
 // a real folder: a link planted in its place would lead the store into someone else's files.
 bool CreateFolders(const std::string& folder) {
+  struct stat existing {};
+  if (lstat(folder.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return true;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -122,38 +125,73 @@ bool CreateFolders(const std::string& folder) {
   return false;
 }
 
-// True when the open file is a regular file of this user; such a file is also made the owner's
-// only, as a store made by an older version or copied in may be readable by everyone.
-bool IsOursTightened(int file) {
+// Makes a file readable by others the owner's only, as a store made by an older version or
+// copied in may be. The file is opened without following a link, so a link swapped in after the
+// check changes nothing elsewhere.
+bool Tighten(const std::string& path, const struct stat& checked) {
+  const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return false;
   struct stat status {};
-  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) return false;
-  return (status.st_mode & 077) == 0 || fchmod(file, status.st_mode & 0700) == 0;
+  const bool same = fstat(file, &status) == 0 && status.st_dev == checked.st_dev && status.st_ino == checked.st_ino;
+  const bool done = same && fchmod(file, status.st_mode & 0700) == 0;
+  close(file);
+  if (!same) errno = EPERM;
+  return done;
 }
 
-// True when the store file (opened with flags) and those of its journal files that exist are
-// this user's own regular files, reached without following a link: run as root, a planted link
-// once made the program write into another user's store. A planted pipe does not block the open.
-bool AreOurFiles(const std::string& path, int flags) {
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    const bool store = suffix[0] == '\0';
-    const int file = open((path + suffix).c_str(), (store ? flags : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (file < 0 && !store && errno == ENOENT) continue;
-    const bool ours = file >= 0 && IsOursTightened(file);
-    if (file >= 0) close(file);
-    if (ours) continue;
-    // Said on the terminal: the open's own error, or this one.
-    if (file >= 0) errno = EPERM;
+// Creates a missing store file, the owner's only; false when another process made it first.
+bool CreateNew(const std::string& path) {
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  close(file);
+  return true;
+}
+
+// True when path is a regular file of this user, reached without following a link; such a file
+// is also made the owner's only. id tells which file it was.
+bool IsOurFile(const std::string& path, TStoreFiles::TFileId& id) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return false;
+  if (S_ISLNK(status.st_mode)) {
+    errno = ELOOP;
     return false;
   }
+  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+    // A file this user may not even read says so first.
+    if (S_ISDIR(status.st_mode) || ::access(path.c_str(), R_OK) == 0) errno = EPERM;
+    return false;
+  }
+  if ((status.st_mode & 077) != 0 && !Tighten(path, status)) return false;
+  id = {status.st_dev, status.st_ino};
+  return true;
+}
+
+// True when the store file and those of its journal files that exist are this user's own regular
+// files, reached without following a link: run as root, a planted link once made the program
+// write into another user's store. The store must be readable, and writable for access O_RDWR;
+// with create it is made when missing. files tells which files they were.
+//
+// The files are looked at, not opened: closing any descriptor of a file drops every lock this
+// process holds on it, and a connection still open on the store holds its journal index by one.
+// Another process then takes the index for unused and clears it under the connection.
+bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& files) {
+  files = {};
+  if (create && !IsOurFile(path, files.Ids[0]) && errno == ENOENT && !CreateNew(path) && errno != EEXIST)
+    return false;
+  if (!IsOurFile(path, files.Ids[0])) return false;
+  if (::access(path.c_str(), access == O_RDWR ? R_OK | W_OK : R_OK) != 0) return false;
+  const char* const journals[] = {"-wal", "-shm"};
+  for (std::size_t i = 0; i < 2; ++i)
+    if (!IsOurFile(path + journals[i], files.Ids[i + 1]) && errno != ENOENT) return false;
   return true;
 }
 
 // Makes the store file exist with owner-only permissions before SQLite opens it. SQLite gives
 // its -wal and -shm files the permissions of the database file, so they follow.
-bool CreateStoreFile(const std::string& path) {
+bool CreateStoreFile(const std::string& path, TStoreFiles& files) {
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash))) return false;
-  return AreOurFiles(path, O_RDWR | O_CREAT);
+  return AreOurFiles(path, O_RDWR, true, files);
 }
 
 // Two copies switching a new store to WAL at once can deadlock on the file lock, and SQLite
@@ -196,13 +234,19 @@ sqlite3* OpenConnection(const std::string& path, int flags, const int* busyTimeo
 // Opens the store with the settings that let several copies share it and keep every committed
 // write through a crash, waiting at most *busyTimeout ms for another process at each step. Null
 // when the file cannot be opened or is not a database; reason says why, busy whether only
-// another process was in the way.
-sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy) {
+// another process was in the way. files tells which files the store's paths named.
+sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
+                   TStoreFiles& files) {
   busy = false;
   errno = 0;
-  if (!CreateStoreFile(path)) {
+  if (!CreateStoreFile(path, files)) {
     reason = SystemReason();
     return nullptr;
+  }
+  // The connection kept from the last operation on these very files is already set up.
+  if (sqlite3* kept = TKeptConnection::Take(path, files)) {
+    sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
+    return kept;
   }
   sqlite3* database = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout, reason);
   if (database == nullptr) return nullptr;
@@ -222,7 +266,8 @@ sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string&
 // Opens an existing store as it is, for reading only.
 sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
   errno = 0;
-  if (!AreOurFiles(path, O_RDONLY)) {
+  TStoreFiles files;
+  if (!AreOurFiles(path, O_RDONLY, false, files)) {
     reason = SystemReason();
     return nullptr;
   }
@@ -474,7 +519,8 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
 
   std::string reason;
   bool busy = false;
-  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy);
+  TStoreFiles files;
+  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy, files);
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
   for (const auto& [rowid, value] : values) {
@@ -501,6 +547,9 @@ struct TRegistry::TState {
   bool Busy = false;    // whether it failed only because another process held it
   int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
+  // The files a read-write connection was opened on; it is kept for the next operation when the
+  // key closes. A read-only one is not kept.
+  std::optional<TStoreFiles> Files;
 };
 
 TRegistry::TRegistry() : TRegistry(DefaultPath()) {}
@@ -518,7 +567,9 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   State->Busy = false;
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
-  State->Database = OpenStore(State->DatabasePath, &State->BusyTimeout, State->Reason, State->Busy);
+  TStoreFiles files;
+  State->Database = OpenStore(State->DatabasePath, &State->BusyTimeout, State->Reason, State->Busy, files);
+  if (State->Database != nullptr) State->Files = files;
   if (State->Database == nullptr) return false;
   // The keys exist after the first start, so most openings only read.
   std::optional<TKey> found = FindKey(State->Database, key);
@@ -555,7 +606,14 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
 
 void TRegistry::CloseKey() {
   State->Listing.Forget();
-  sqlite3_close(State->Database);
+  if (State->Files && State->Database != nullptr) {
+    // This store object's busy timeout goes with it.
+    sqlite3_busy_handler(State->Database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
+    TKeptConnection::Keep(State->Database, State->DatabasePath, *State->Files);
+  } else {
+    sqlite3_close(State->Database);
+  }
+  State->Files.reset();
   State->Database = nullptr;
   State->KeyId = -1;
   State->KeyPath.clear();
@@ -585,6 +643,8 @@ void TRegistry::Fail(const std::string& message) const {
 
 std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
+  // The damaged files may be moved aside: no connection may stay open on them.
+  TKeptConnection::Drop();
   if (!IsDamaged(State->DatabasePath)) return std::nullopt;
   std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
   if (movedTo) CopySalvage(*movedTo, State->DatabasePath);

@@ -1,0 +1,36 @@
+// The store's idle connection, kept open between the store operations of this process: opening
+// the file, mapping its shared index and reading its schema cost more than the graph's whole
+// paint, and the graph reads the store afresh at every paint. Used by the registry store only.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <string>
+
+struct sqlite3;
+
+// Which files the store's path and its journal paths (-wal, -shm) named when they were checked:
+// device and inode of each, zeros for one that did not exist.
+struct TStoreFiles {
+  struct TFileId {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    friend bool operator==(const TFileId&, const TFileId&) = default;
+  };
+  std::array<TFileId, 3> Ids;
+  friend bool operator==(const TStoreFiles&, const TStoreFiles&) = default;
+};
+
+class TKeptConnection {
+public:
+  // The kept connection when it was opened on path in this process and path still names the
+  // same files; the caller owns it then. Otherwise the kept one is closed and nothing returned:
+  // a store moved, replaced or stripped of its journal by anyone must be opened afresh.
+  static sqlite3* Take(const std::string& path, const TStoreFiles& files);
+  // Keeps an idle connection to path, opened when path named files, in place of any kept before.
+  // A connection inside a transaction or with statements alive is closed instead.
+  static void Keep(sqlite3* database, const std::string& path, const TStoreFiles& files);
+  // Closes the kept connection: before the store's files are moved.
+  static void Drop();
+};

@@ -1,0 +1,124 @@
+// The store keeps its last connection open between operations. Whatever anyone does to the files
+// meanwhile (writes, moves, deletes, links), the next operation must see the files as they are.
+#include "platform/TKeptConnection.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/TRegistry.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolProcess.h"
+
+namespace {
+
+class TKeptConnectionTest : public ::testing::Test {
+protected:
+  TTempFolder Folder;
+  const std::string StorePath = Folder.Path() + "/registry.db";
+
+  void TearDown() override { TKeptConnection::Drop(); }
+
+  // Writes through a store object that closes at once, leaving its connection kept.
+  void Write(const std::string& path, const std::string& name, std::int32_t value) {
+    TRegistry store(path);
+    ASSERT_TRUE(store.OpenKey("Scores", true));
+    store.WriteInteger(name, value);
+  }
+  std::vector<std::string> Names(const std::string& path) {
+    TRegistry store(path);
+    if (!store.OpenKey("Scores", false)) return {"(no key)"};
+    return store.GetValueNames();
+  }
+  std::int32_t Read(const std::string& path, const std::string& name) {
+    TRegistry store(path);
+    EXPECT_TRUE(store.OpenKey("Scores", false));
+    return store.ReadInteger(name);
+  }
+};
+
+TEST_F(TKeptConnectionTest, SeesWhatOtherProcessesWroteMeanwhile) {
+  Write(StorePath, "a", 1);
+  ASSERT_EQ(RunTool("RawValues", {"put", StorePath, "Scores", "b", "4", "02000000"}).ExitCode, 0);
+  EXPECT_EQ(Names(StorePath), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Read(StorePath, "b"), 2);
+
+  // A child of this process opens its own connection; the parent's stays sound.
+  const pid_t child = fork();
+  if (child == 0) {
+    TKeptConnection::Drop();  // leaves the parent's connection alone in the child
+    try {
+      Write(StorePath, "c", 3);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  Write(StorePath, "d", 4);
+  EXPECT_EQ(Names(StorePath), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST_F(TKeptConnectionTest, FilesChangedUnderTheKeptConnectionAreOpenedAfresh) {
+  const std::string aside = Folder.Path() + "/aside.db";
+  const auto moveAll = [&](const std::string& to) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+      std::rename((StorePath + suffix).c_str(), (to + suffix).c_str());
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> namesAfter;
+  };
+  const std::string other = Folder.Path() + "/other.db";
+  const auto removeAll = [&](const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+  };
+  const Case cases[] = {
+      {"moved aside with its journal", [&] { moveAll(aside); }, {"(no key)"}},
+      {"deleted with its journal", [&] { removeAll(StorePath); }, {"(no key)"}},
+      {"its journal index removed", [&] { unlink((StorePath + "-shm").c_str()); }, {"a"}},
+      {"replaced by another program's store",
+       [&] {
+         ASSERT_EQ(RunTool("RawValues", {"put", other, "Scores", "x", "4", "09000000"}).ExitCode, 0);
+         moveAll(aside);
+         for (const char* suffix : {"", "-wal", "-shm"})
+           std::rename((other + suffix).c_str(), (StorePath + suffix).c_str());
+       },
+       {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(StorePath, "a", 1);
+    c.change();
+    EXPECT_EQ(Names(StorePath), c.namesAfter);
+    if (std::string(c.name).starts_with("moved")) {
+      EXPECT_EQ(Read(aside, "a"), 1);
+    }
+    TKeptConnection::Drop();
+    for (const std::string& path : {StorePath, aside, other}) removeAll(path);
+  }
+}
+
+TEST_F(TKeptConnectionTest, ALinkPlantedUnderTheKeptConnectionIsNotFollowed) {
+  const std::string other = Folder.Path() + "/other.db";
+  Write(other, "theirs", 7);
+  TKeptConnection::Drop();
+  Write(StorePath, "a", 1);
+  for (const char* suffix : {"", "-wal", "-shm"}) unlink((StorePath + suffix).c_str());
+  ASSERT_EQ(symlink(other.c_str(), StorePath.c_str()), 0);
+
+  TRegistry store(StorePath);
+  EXPECT_FALSE(store.OpenKey("Scores", true));
+  EXPECT_EQ(Names(other), (std::vector<std::string>{"theirs"}));
+}
+
+}  // namespace
