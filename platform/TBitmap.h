@@ -1,14 +1,32 @@
 // A 32-bit pixel buffer: the back buffer of a form, or any off-screen surface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Storage for pixels. A window's buffer is about 2 MB, and faulting it in a page at a time took
+// longer than the rest of the first paint; such buffers are put on one huge page where the
+// system has them. The storage of any other size is ordinary.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels, std::size_t bytes);
+
+template <class T>
+struct TPixelAllocator {
+  using value_type = T;
+  TPixelAllocator() = default;
+  template <class U>
+  TPixelAllocator(const TPixelAllocator<U>&) {}
+  T* allocate(std::size_t count) { return static_cast<T*>(AllocatePixels(count * sizeof(T))); }
+  void deallocate(T* pixels, std::size_t count) { FreePixels(pixels, count * sizeof(T)); }
+  friend bool operator==(const TPixelAllocator&, const TPixelAllocator&) { return true; }
+};
 
 // Pixels are stored 0xFFRRGGBB, the host's native order, so presenting needs no conversion.
 struct TBitmap {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint32_t> Pixels;
+  std::vector<std::uint32_t, TPixelAllocator<std::uint32_t>> Pixels;
 
   TBitmap() = default;
   TBitmap(int width, int height, std::uint32_t fill = 0xFF000000u)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/FontSetup.h"
 #include "platform/TApplication.h"
@@ -39,6 +42,9 @@ struct TQtHost::TState {
   QTimer Wakeup;
   TPoint Pointer = Nowhere;
   std::map<TForm*, QEventLoop*> ModalLoops;
+  bool FramePainted = false;
+  QTimer FirstFrameDeadline;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> AfterFirstFrame;
   TQtStopSignals StopSignals{[] {
     if (Application != nullptr) Application->Terminate();
   }};
@@ -51,6 +57,8 @@ TQtHost::TQtHost(int& argc, char** argv) {
   State->Wakeup.setSingleShot(true);
   State->Wakeup.setTimerType(Qt::PreciseTimer);
   QObject::connect(&State->Wakeup, &QTimer::timeout, [] { Application->FireTimers(); });
+  State->FirstFrameDeadline.setSingleShot(true);
+  QObject::connect(&State->FirstFrameDeadline, &QTimer::timeout, [this] { RunAfterFirstFrame(); });
 }
 
 TQtHost::~TQtHost() = default;
@@ -60,7 +68,33 @@ std::unique_ptr<TWindowPeer> TQtHost::CreateWindowPeer(TForm& form) {
 }
 
 std::unique_ptr<TTrayIconPeer> TQtHost::CreateTrayIconPeer(TTrayIcon& icon) {
-  return std::make_unique<TQtTrayIcon>(icon);
+  return std::make_unique<TQtTrayIcon>(*this, icon);
+}
+
+void TQtHost::AfterFirstFrame(QObject& context, std::function<void()> action) {
+  if (State->FramePainted && !State->FirstFrameDeadline.isActive()) {
+    action();
+    return;
+  }
+  State->AfterFirstFrame.emplace_back(&context, std::move(action));
+  constexpr int LongestWaitMs = 1000;  // a window that never shows keeps nothing waiting for long
+  if (!State->FirstFrameDeadline.isActive()) State->FirstFrameDeadline.start(LongestWaitMs);
+}
+
+void TQtHost::FramePainted() {
+  if (State->FramePainted) return;
+  State->FramePainted = true;
+  // The frame goes to the screen as the paint returns; what waits for it runs right after.
+  QTimer::singleShot(0, &State->FirstFrameDeadline, [this] { RunAfterFirstFrame(); });
+}
+
+void TQtHost::RunAfterFirstFrame() {
+  State->FramePainted = true;
+  State->FirstFrameDeadline.stop();
+  const auto waiting = std::move(State->AfterFirstFrame);
+  State->AfterFirstFrame.clear();
+  for (const auto& [context, action] : waiting)
+    if (context) action();
 }
 
 void TQtHost::RunMessageLoop() { QApplication::exec(); }

@@ -1,9 +1,12 @@
 // The real desktop: Qt windows showing each form's back buffer, Qt's event loop, message boxes.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/THost.h"
+
+class QObject;
 
 class TQtHost : public THost {
 public:
@@ -35,7 +38,16 @@ public:
   // A point no form's client area can contain.
   static constexpr TPoint Nowhere{-1000000, -1000000};
 
+  // Runs action once the first frame of any window has gone to the screen, or after a second
+  // when none has by then; at once when that moment is past. Work the window need not wait for
+  // lets it appear sooner. The action is dropped when context is destroyed first.
+  void AfterFirstFrame(QObject& context, std::function<void()> action);
+  // Told by a window each time it has painted.
+  void FramePainted();
+
 private:
+  void RunAfterFirstFrame();
+
   struct TState;
   std::unique_ptr<TState> State;
 };

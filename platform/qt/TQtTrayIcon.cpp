@@ -4,19 +4,37 @@
 
 #include "platform/TApplication.h"
 #include "platform/THost.h"
+#include "platform/qt/TQtHost.h"
 #include "platform/TTrayIcon.h"
 #include "platform/qt/TQtIcons.h"
 
-TQtTrayIcon::TQtTrayIcon(TTrayIcon& icon) : Icon(icon) {
-  QObject::connect(&Peer, &QSystemTrayIcon::activated,
-                   [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+TQtTrayIcon::TQtTrayIcon(TQtHost& host, TTrayIcon& icon) : Icon(icon) {
+  host.AfterFirstFrame(Alive, [this] { Create(); });
 }
 
-void TQtTrayIcon::SetIcon(const std::string& name) { Peer.setIcon(LoadIcon(name)); }
+void TQtTrayIcon::Create() {
+  Peer = std::make_unique<QSystemTrayIcon>();
+  QObject::connect(Peer.get(), &QSystemTrayIcon::activated,
+                   [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+  if (!IconName.empty()) Peer->setIcon(LoadIcon(IconName));
+  Peer->setToolTip(ToolTip);
+  Peer->setVisible(Visible);
+}
 
-void TQtTrayIcon::SetToolTip(const std::string& text) { Peer.setToolTip(QString::fromStdString(text)); }
+void TQtTrayIcon::SetIcon(const std::string& name) {
+  IconName = name;
+  if (Peer) Peer->setIcon(LoadIcon(name));
+}
 
-void TQtTrayIcon::SetVisible(bool visible) { Peer.setVisible(visible); }
+void TQtTrayIcon::SetToolTip(const std::string& text) {
+  ToolTip = QString::fromStdString(text);
+  if (Peer) Peer->setToolTip(ToolTip);
+}
+
+void TQtTrayIcon::SetVisible(bool visible) {
+  Visible = visible;
+  if (Peer) Peer->setVisible(visible);
+}
 
 // Asked anew each time: a panel may come or go while the program runs.
 bool TQtTrayIcon::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }

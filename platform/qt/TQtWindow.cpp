@@ -160,6 +160,7 @@ void TQtWindow::paintEvent(QPaintEvent* event) {
                      buffer.Width * 4, QImage::Format_RGB32);
   QPainter painter(this);
   painter.drawImage(area, image, area);
+  Host.FramePainted();
 }
 
 void TQtWindow::mousePressEvent(QMouseEvent* event) { Press(event); }
