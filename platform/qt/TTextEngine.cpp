@@ -237,7 +237,7 @@ TRect InkBox(const TQtFont& font, const std::vector<TGlyph>& glyphs, int width) 
 // Screens show a few dozen texts; a program that writes ever new ones (a score that counts up)
 // starts the cache afresh now and then instead of growing.
 constexpr std::size_t MaxKeptTexts = 1024;
-constexpr std::size_t MaxKeptPixels = 2 * 1024 * 1024;  // 8 MB of drawings, before and after
+constexpr std::size_t MaxKeptPixels = 2 * 1024 * 1024;  // 8 MB of drawings
 
 using TTextKey = std::pair<TFontKey, std::string>;
 std::map<TTextKey, TLaidOutText>* TextCache = nullptr;
@@ -252,9 +252,19 @@ struct TDrawingKey {
   friend bool operator<(const TDrawingKey& a, const TDrawingKey& b) { return a.Tie() < b.Tie(); }
 };
 
+// A drawing as the pixels it was drawn over and the pixels it changed. Texts mostly lie on one
+// plain colour and ink a third of their box, so that is all that is kept of them: the same
+// drawing over the same pixels changes exactly those pixels again.
 struct TKeptDrawing {
   TRect Patch;
-  std::vector<std::uint32_t> Before, After;
+  std::vector<std::uint32_t> Before;  // every pixel of the patch, row by row; one when all are alike
+  struct TRun {
+    int Row, Left, Length;  // in the patch
+  };
+  std::vector<TRun> Runs;              // the changed pixels, row by row
+  std::vector<std::uint32_t> Changed;  // their new values, run after run
+
+  std::size_t Size() const { return Before.size() + Changed.size() + Runs.size() * 3; }
 };
 
 std::map<TDrawingKey, TKeptDrawing>* DrawingCache = nullptr;
@@ -294,31 +304,63 @@ std::vector<std::uint32_t> ReadPatch(const TBitmap& bitmap, const TRect& patch) 
   return pixels;
 }
 
-bool CopyKeptDrawing(TBitmap& target, const TDrawingKey& key, const TRect& patch) {
-  const auto found = DrawingCache->find(key);
-  if (found == DrawingCache->end() || !(found->second.Patch == patch)) return false;
-  const TKeptDrawing& kept = found->second;
+bool IsOverKeptPixels(const TBitmap& target, const TKeptDrawing& kept) {
+  const TRect& patch = kept.Patch;
   const auto width = static_cast<std::size_t>(patch.Width());
-  for (int y = patch.Top; y < patch.Bottom; ++y)
-    if (!std::equal(target.Row(y) + patch.Left, target.Row(y) + patch.Right,
-                    kept.Before.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width)))
-      return false;
-  for (int y = patch.Top; y < patch.Bottom; ++y)
-    std::copy_n(kept.After.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width), width,
-                target.Row(y) + patch.Left);
+  for (int y = patch.Top; y < patch.Bottom; ++y) {
+    const std::uint32_t* row = target.Row(y) + patch.Left;
+    const bool same = kept.Before.size() == 1
+                          ? std::all_of(row, row + width, [&](std::uint32_t pixel) { return pixel == kept.Before[0]; })
+                          : std::equal(row, row + width, kept.Before.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width));
+    if (!same) return false;
+  }
   return true;
 }
 
-void KeepDrawing(TDrawingKey key, const TRect& patch, std::vector<std::uint32_t> before,
-                 std::vector<std::uint32_t> after) {
-  if (KeptPixels + 2 * before.size() > MaxKeptPixels) {
+bool CopyKeptDrawing(TBitmap& target, const TDrawingKey& key, const TRect& patch) {
+  const auto found = DrawingCache->find(key);
+  if (found == DrawingCache->end() || !(found->second.Patch == patch) || !IsOverKeptPixels(target, found->second))
+    return false;
+  const TKeptDrawing& kept = found->second;
+  auto changed = kept.Changed.begin();
+  for (const TKeptDrawing::TRun& run : kept.Runs) {
+    std::copy_n(changed, run.Length, target.Row(patch.Top + run.Row) + patch.Left + run.Left);
+    changed += run.Length;
+  }
+  return true;
+}
+
+// What a drawing changed in the patch, and what it was drawn over.
+TKeptDrawing Difference(const TRect& patch, std::vector<std::uint32_t> before, const std::vector<std::uint32_t>& after) {
+  TKeptDrawing kept{patch, {}, {}, {}};
+  const int width = patch.Width();
+  for (int row = 0; row < patch.Height(); ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * width;
+    for (int x = 0; x < width;) {
+      if (after[start + x] == before[start + x]) {
+        ++x;
+        continue;
+      }
+      const int left = x;
+      while (x < width && after[start + x] != before[start + x]) kept.Changed.push_back(after[start + x++]);
+      kept.Runs.push_back({row, left, x - left});
+    }
+  }
+  if (std::all_of(before.begin(), before.end(), [&](std::uint32_t pixel) { return pixel == before.front(); }))
+    before.resize(1);
+  kept.Before = std::move(before);
+  return kept;
+}
+
+void KeepDrawing(TDrawingKey key, TKeptDrawing drawing) {
+  if (KeptPixels + drawing.Size() > MaxKeptPixels) {
     DrawingCache->clear();
     KeptPixels = 0;
   }
-  KeptPixels += 2 * before.size();
+  KeptPixels += drawing.Size();
   auto& kept = (*DrawingCache)[std::move(key)];
-  if (!kept.Before.empty()) KeptPixels -= 2 * kept.Before.size();
-  kept = {patch, std::move(before), std::move(after)};
+  KeptPixels -= kept.Size();
+  kept = std::move(drawing);
 }
 
 }  // namespace
@@ -355,5 +397,5 @@ void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& f
     painter.setPen(QColor::fromRgb(ColorToPixel(static_cast<std::uint32_t>(color))));
     DrawGlyphs(painter, QPointF(x, y + cached.Metrics.Ascent), laidOut.Glyphs, font.Underline);
   }
-  KeepDrawing(std::move(key), patch, std::move(before), ReadPatch(target, patch));
+  KeepDrawing(std::move(key), Difference(patch, std::move(before), ReadPatch(target, patch)));
 }

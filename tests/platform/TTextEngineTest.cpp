@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -242,15 +243,20 @@ TEST(TTextEngineRepeats, DrawingTheSameTextAgainLeavesTheSamePixels) {
       const int width = MeasureTextWidth(font, text) + 2 * font.Height + 40;
       const int height = 3 * font.Height + 40;
       const TRect clips[] = {{0, 0, width, height}, {font.Height + 23, 0, width, height}};
-      for (const TRect& clip : clips) {
-        std::vector<TBitmap> drawn;
-        for (std::uint32_t seed : {1u, 1u, 2u, 1u}) {
-          drawn.push_back(Stripes(width, height, seed));
-          RenderText(drawn.back(), clip, font.Height + 20, font.Height + 20, font, text, 0x0000C0);
+      // Over stripes every pixel differs; over one plain colour, as most texts lie, all are alike.
+      const std::function<TBitmap(int, int, std::uint32_t)> papers[] = {
+          Stripes, [](int w, int h, std::uint32_t seed) { return TBitmap(w, h, ColorToPixel(0x3F2F1Fu * seed)); }};
+      for (const auto& paper : papers) {
+        for (const TRect& clip : clips) {
+          std::vector<TBitmap> drawn;
+          for (std::uint32_t seed : {1u, 1u, 2u, 1u}) {
+            drawn.push_back(paper(width, height, seed));
+            RenderText(drawn.back(), clip, font.Height + 20, font.Height + 20, font, text, 0x0000C0);
+          }
+          EXPECT_TRUE(drawn[1].Pixels == drawn[0].Pixels) << "drawn again over the same pixels";
+          EXPECT_TRUE(drawn[3].Pixels == drawn[0].Pixels) << "drawn again after other pixels";
+          EXPECT_FALSE(drawn[2].Pixels == drawn[0].Pixels);
         }
-        EXPECT_TRUE(drawn[1].Pixels == drawn[0].Pixels) << "drawn again over the same pixels";
-        EXPECT_TRUE(drawn[3].Pixels == drawn[0].Pixels) << "drawn again after other pixels";
-        EXPECT_FALSE(drawn[2].Pixels == drawn[0].Pixels);
       }
     }
   }
