@@ -20,6 +20,7 @@
 #include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
+#include "platform/TRowSnapshot.h"
 #include "platform/test/TTestHost.h"
 #include "tools/GameDriver.h"
 
@@ -115,10 +116,29 @@ void RenderMainWindow(benchmark::State& state) {
 
 void TitleScreenRepaint(benchmark::State& state) { RenderMainWindow(state); }
 
-void GameScreenRepaint(benchmark::State& state) {
+void ShowGameScreen() {
   static TTestHost* host = dynamic_cast<TTestHost*>(&Application->Host());
   host->ClickControl(*Form1->KX_Button3);
+}
+
+void GameScreenRepaint(benchmark::State& state) {
+  ShowGameScreen();
   RenderMainWindow(state);
+}
+
+// What the desktop's window adds to each tick of a game to send only the changed pixels: a
+// snapshot of the window before the render, and the comparison after it.
+void GameScreenRepaintAndCompare(benchmark::State& state) {
+  ShowGameScreen();
+  const TRect whole{0, 0, Form1->ClientWidth(), Form1->ClientHeight()};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const TRowSnapshot before(Form1->Buffer(), whole);
+    Form1->Render(whole);
+    benchmark::DoNotOptimize(before.ChangedRects(Form1->Buffer()));
+    bytes = before.Bytes();
+  }
+  state.counters["snapshot_bytes"] = static_cast<double>(bytes);
 }
 
 BENCHMARK(FillOnce)->Unit(benchmark::kMicrosecond);
@@ -126,6 +146,7 @@ BENCHMARK(CanvasRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(QPainterRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TitleScreenRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GameScreenRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameScreenRepaintAndCompare)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per repaint so that the ratios can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -162,5 +183,8 @@ int main(int argc, char** argv) {
   for (const char* screen : {"TitleScreenRepaint", "GameScreenRepaint"})
     if (times.count("FillOnce") && times.count(screen))
       std::printf("%s / one fill: %.2f (goal: 3 or less)\n", screen, times.at(screen) / times.at("FillOnce"));
+  if (times.count("GameScreenRepaint") && times.count("GameScreenRepaintAndCompare"))
+    std::printf("game screen repaint with snapshot and comparison / without: %.2f\n",
+                times.at("GameScreenRepaintAndCompare") / times.at("GameScreenRepaint"));
   return 0;
 }
