@@ -24,6 +24,7 @@
 #include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
+#include "platform/TRowSnapshot.h"
 #include "platform/test/TTestHost.h"
 #include "tools/GameDriver.h"
 
@@ -138,6 +139,7 @@ const std::vector<std::function<void()>> ScreenSteps = {
     [] { Host->ClickControl(*Form1->KX_Button2); },      // "Continue": the graph
 };
 std::size_t ScreensReached = 0;
+constexpr std::size_t GameScreen = 2;
 
 void ShowScreen(std::size_t screen) {
   for (; ScreensReached <= screen; ++ScreensReached) ScreenSteps[ScreensReached]();
@@ -149,6 +151,18 @@ void ScreenRepaint(benchmark::State& state, std::size_t screen) {
   for (auto _ : state) {
     Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
     benchmark::ClobberMemory();
+  }
+}
+
+// What the desktop's window adds to each tick of a game so as to send only the changed pixels:
+// a snapshot of the window before the render, and the comparison after it.
+void GameRepaintAndCompare(benchmark::State& state) {
+  ShowScreen(GameScreen);
+  const TRect whole{0, 0, Form1->ClientWidth(), Form1->ClientHeight()};
+  for (auto _ : state) {
+    const TRowSnapshot before(Form1->Buffer(), whole);
+    Form1->Render(whole);
+    benchmark::DoNotOptimize(before.ChangedRects(Form1->Buffer()));
   }
 }
 
@@ -191,10 +205,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("CanvasFill", CanvasFill)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("CanvasRepaint", CanvasRepaint)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("QPainterRepaint", QPainterRepaint)->Unit(benchmark::kMicrosecond);
-  for (std::size_t screen = 0; screen < ScreenSteps.size(); ++screen)
+  for (std::size_t screen = 0; screen < ScreenSteps.size(); ++screen) {
     benchmark::RegisterBenchmark((std::string("Repaint/") + ScreenNames[screen]).c_str(),
                                  [screen](benchmark::State& state) { ScreenRepaint(state, screen); })
         ->Unit(benchmark::kMicrosecond);
+    if (screen == GameScreen)
+      benchmark::RegisterBenchmark("RepaintAndCompare/game", GameRepaintAndCompare)->Unit(benchmark::kMicrosecond);
+  }
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -205,6 +222,8 @@ int main(int argc, char** argv) {
   for (const char* screen : ScreenNames)
     PrintAgainst(times, std::string("full repaint, ") + screen + " screen", std::string("Repaint/") + screen, "FillOnce",
                  3.0);
+  PrintAgainst(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", "FillOnce",
+               3.0);
   PrintAgainst(times, "repaint of a button scene", "CanvasRepaint", "QPainterRepaint", 1.0);
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "platform/TRowSnapshot.h"
 #include "platform/qt/TQtHost.h"
 #include "platform/qt/TQtIcons.h"
 
@@ -85,6 +86,11 @@ void TQtWindow::UpdateFrame() {
   else
     resize(Form.ClientWidth(), Form.ClientHeight());
   if (wasVisible && !isVisible()) show();
+  // The form may have made its buffer anew, so the buffer no longer tells what the window
+  // shows: all of it is rendered and presented.
+  const QRect whole(0, 0, Form.ClientWidth(), Form.ClientHeight());
+  Unrendered += whole;
+  update(whole);
 }
 
 void TQtWindow::SetIcon(const std::string& name) { setWindowIcon(LoadIcon(name)); }
@@ -93,6 +99,8 @@ void TQtWindow::SetIcon(const std::string& name) { setWindowIcon(LoadIcon(name))
 // the client area; the window is centred again, frame and all, when the frame becomes known (see
 // moveEvent). With no window manager there is no frame and the first centring stands.
 void TQtWindow::SetVisible(bool visible) {
+  // The form asks for no paints while it is hidden: whatever changed meanwhile is rendered now.
+  if (visible && !isVisible()) Invalidate({0, 0, Form.ClientWidth(), Form.ClientHeight()});
   if (visible && !ShownBefore) {
     ShownBefore = true;
     if (Form.Position == poScreenCenter) {
@@ -141,10 +149,44 @@ void TQtWindow::SetTaskbarButton(bool visible) {
   UpdateFrame();
 }
 
-void TQtWindow::Invalidate(const TRect& area) { update(ToQRect(area)); }
+// Every invalidation until the loop is idle is rendered in one go.
+void TQtWindow::Invalidate(const TRect& area) {
+  Unrendered += ToQRect(area);
+  if (RenderPosted) return;
+  RenderPosted = true;
+  QMetaObject::invokeMethod(this, [this] { RenderInvalidated(); }, Qt::QueuedConnection);
+}
 
+void TQtWindow::RenderInvalidated() {
+  RenderPosted = false;
+  if (Unrendered.isEmpty()) return;
+  const QRect area = Unrendered.boundingRect();
+  Unrendered = QRegion();
+  const QRegion changed = RenderChanges(area);
+  Unpresented += changed;
+  update(changed);
+}
+
+// Whatever waits to be rendered or painted goes to the screen in the same paint as area: a click
+// invalidates the block's old place and then repaints it at the new one, and the block must not
+// be seen in both places, or wait in the old one for a later paint.
 void TQtWindow::RepaintNow(const TRect& area) {
-  if (isVisible()) repaint(ToQRect(area));
+  if (!isVisible()) return;
+  const QRect wanted = ToQRect(area) | Unrendered.boundingRect();
+  Unrendered = QRegion();
+  const QRegion due = RenderChanges(wanted) + Unpresented;
+  if (!due.isEmpty()) repaint(due);
+}
+
+// The buffer outside the area already matches the window, or is on its way there, so only the
+// area needs a snapshot, and only while it renders: nothing of the last frame is kept besides
+// the buffer itself.
+QRegion TQtWindow::RenderChanges(const QRect& area) {
+  const TRowSnapshot before(Form.Buffer(), ToTRect(area));
+  Form.Render(ToTRect(area));
+  QRegion changed;
+  for (const TRect& rect : before.ChangedRects(Form.Buffer())) changed += ToQRect(rect);
+  return changed;
 }
 
 TPoint TQtWindow::ClientOrigin() const {
@@ -152,9 +194,12 @@ TPoint TQtWindow::ClientOrigin() const {
   return {origin.x(), origin.y()};
 }
 
+// Copies from the buffer. A paint the window system asks for, such as the first one, can come
+// before the invalidated areas were rendered: they are rendered first.
 void TQtWindow::paintEvent(QPaintEvent* event) {
+  RenderInvalidated();
+  Unpresented -= event->region();
   const QRect area = event->rect();
-  Form.Render(ToTRect(area));
   const TBitmap& buffer = Form.Buffer();
   const QImage image(reinterpret_cast<const uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height,
                      buffer.Width * 4, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/TWindowPeer.h"
@@ -44,12 +45,22 @@ protected:
   bool event(QEvent* event) override;
 
 private:
+  void RenderInvalidated();
+  // Renders area into the form's buffer and returns where the buffer now differs from what
+  // the window shows or has been asked to show.
+  QRegion RenderChanges(const QRect& area);
   void CentreOnScreen();
   void TrackPointer(QMouseEvent* event);
   void Press(QMouseEvent* event);
 
   TQtHost& Host;
   TForm& Form;
+  // The form's buffer is what the window shows, but for these two. Invalidated areas are
+  // rendered once the loop is idle, and Qt is asked to update only the pixels that changed,
+  // so the window system is sent those and not the whole area.
+  QRegion Unrendered;
+  QRegion Unpresented;  // rendered and changed; Qt has yet to paint it
+  bool RenderPosted = false;
   bool ShownBefore = false;
   // Centred before the window manager framed the window; to be centred again with its frame.
   bool CentringPending = false;

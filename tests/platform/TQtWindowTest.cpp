@@ -1,17 +1,26 @@
 // The real desktop's window hands the form what Qt reports, once each: presses with their time
-// stamps and screen points, the double-click event Qt adds, keys, minimising.
+// stamps and screen points, the double-click event Qt adds, keys, minimising. It sends the
+// screen only the pixels a paint changed, and the screen still shows every frame exactly.
 #include <gtest/gtest.h>
 
+#include <QExposeEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
 #include <QStyleHints>
 #include <QWidget>
+#include <QWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/TApplication.h"
+#include "platform/TCanvas.h"
 #include "platform/TForm.h"
 #include "platform/TPaintBox.h"
 #include "platform/TPopupForm.h"
@@ -105,6 +114,153 @@ TEST_F(QtWindowTest, MinimisingIsReportedOnce) {
   QCoreApplication::processEvents();
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(Form->WindowState(), wsMinimized);
+}
+
+// Records the areas Qt paints in a window: what the window asked Qt to update and send on.
+class TPaintLog : public QObject {
+public:
+  QRegion Painted;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// The form paints a bar; moving the bar and repainting the whole form changes only its rows.
+class QtWindowPresentTest : public QtWindowTest {
+protected:
+  QtWindowPresentTest() {
+    Form->OnPaint = [this](TObject*) {
+      Form->Canvas().Brush.Color = clBlack;
+      Form->Canvas().FillRect(Bar);
+    };
+    Window(*Form).installEventFilter(&Log);
+    Settle();
+  }
+
+  // Runs every render and paint the loop has waiting.
+  static void Settle() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  }
+  // What the window's backing store holds: what the window system is sent.
+  QImage Screen() {
+    QWidget& window = Window(*Form);
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // The whole frame rendered afresh; only once every render is done, as it renders into the
+  // form's own buffer.
+  QImage Frame() {
+    Form->Render({0, 0, Form->ClientWidth(), Form->ClientHeight()});
+    const TBitmap& buffer = Form->Buffer();
+    return QImage(reinterpret_cast<const uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height, buffer.Width * 4,
+                  QImage::Format_RGB32)
+        .copy();
+  }
+  // Moves the bar and repaints the whole form, now or once the loop is idle.
+  enum class TWay { Now, Later };
+  void MoveBar(const TRect& bar, TWay way) {
+    Bar = bar;
+    way == TWay::Now ? Form->Repaint() : Form->Invalidate();
+  }
+
+  TRect Bar{20, 40, 120, 44};
+  TPaintLog Log;
+};
+
+TEST_F(QtWindowPresentTest, ARepaintOfTheWholeFormPaintsOnlyTheRowsThatChanged) {
+  for (const TWay way : {TWay::Now, TWay::Later}) {
+    SCOPED_TRACE(way == TWay::Now ? "repainted now" : "invalidated");
+    const TRect before = Bar, after = before.Offset(30, 20);
+    Log.Painted = QRegion();
+    MoveBar(after, way);
+    Settle();
+    EXPECT_FALSE(Log.Painted.isEmpty());
+    for (const QRect& painted : Log.Painted) {
+      const bool inRows = (painted.top() >= before.Top && painted.bottom() < before.Bottom) ||
+                          (painted.top() >= after.Top && painted.bottom() < after.Bottom);
+      EXPECT_TRUE(inRows) << "painted rows " << painted.top() << " to " << painted.bottom();
+    }
+    EXPECT_EQ(Screen(), Frame());
+  }
+}
+
+TEST_F(QtWindowPresentTest, AnExposeAfterPartialPresentsShowsTheWholeFrame) {
+  MoveBar({0, 10, 200, 12}, TWay::Now);
+  MoveBar({50, 70, 60, 90}, TWay::Later);
+  Settle();
+  MoveBar({90, 0, 95, 100}, TWay::Now);
+  QExposeEvent expose(QRegion(0, 0, Form->ClientWidth(), Form->ClientHeight()));
+  QCoreApplication::sendEvent(Window(*Form).windowHandle(), &expose);
+  Settle();
+  const QImage frame = Frame();
+  EXPECT_EQ(Screen(), frame);
+  // A paint of the whole window, as after the window system lost its contents.
+  EXPECT_EQ(Window(*Form).grab().toImage().convertToFormat(QImage::Format_RGB32), frame);
+}
+
+// The window system can ask for a paint (the first one, say) before the form's invalidated areas
+// were rendered; it must not show the buffer as it was.
+TEST_F(QtWindowPresentTest, APaintBeforeTheRenderShowsTheFormAsItIsNow) {
+  MoveBar(Bar.Offset(10, 10), TWay::Later);
+  Window(*Form).repaint();
+  EXPECT_EQ(Screen(), Frame());
+}
+
+// Setting the client size, even to the same size, gives the form a new buffer that no longer
+// tells what the window shows.
+TEST_F(QtWindowPresentTest, ANewBufferIsPresentedWhole) {
+  Bar = {0, 60, Form->ClientWidth(), 64};  // whole rows in the new buffer's colour
+  Form->SetClientSize(Form->ClientWidth(), Form->ClientHeight());
+  Settle();
+  EXPECT_EQ(Screen(), Frame());
+}
+
+// The bar goes away and comes back: the pixels it leaves are the ones the window showed before.
+TEST_F(QtWindowPresentTest, AChangeThatRevertsIsPresented) {
+  struct Case {
+    const char* Name;
+    TWay Away, Back;
+  };
+  const Case cases[] = {{"both now", TWay::Now, TWay::Now},
+                        {"away later, back now", TWay::Later, TWay::Now},
+                        {"both later", TWay::Later, TWay::Later},
+                        {"away now, back later", TWay::Now, TWay::Later}};
+  const TRect home = Bar;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QImage atHome = Frame();
+    MoveBar({0, 0, 200, 100}, c.Away);
+    Settle();
+    EXPECT_NE(Screen(), atHome);
+    MoveBar(home, c.Back);
+    Settle();
+    EXPECT_EQ(Screen(), atHome);
+  }
+}
+
+// A repaint of one place shows, before it returns, whatever waits to be shown elsewhere: a click
+// moves the block by invalidating its old place and repainting it at the new one.
+TEST_F(QtWindowPresentTest, ARepaintAlsoShowsWhatWaitsElsewhere) {
+  for (const bool rendered : {false, true}) {
+    SCOPED_TRACE(rendered ? "rendered, not painted yet" : "invalidated, not rendered yet");
+    MoveBar(Bar.Offset(0, rendered ? 30 : -30), TWay::Later);
+    if (rendered) QCoreApplication::sendPostedEvents(&Window(*Form), QEvent::MetaCall);
+    Form->RepaintArea({0, 90, 10, 100});
+    EXPECT_EQ(Screen(), Frame());
+    Settle();
+  }
+}
+
+// The form asks for no paints while hidden; a game can end meanwhile.
+TEST_F(QtWindowPresentTest, WhatChangedWhileHiddenIsShownWithTheWindow) {
+  Form->Hide();
+  Settle();
+  MoveBar(Bar.Offset(40, 40), TWay::Later);
+  Form->Show();
+  Settle();
+  EXPECT_EQ(Screen(), Frame());
 }
 
 }  // namespace

@@ -1,0 +1,343 @@
+// Times the real program from outside, as the X server sees it: a plain X client with XTEST for
+// input and DAMAGE for "the server has new pixels". Two modes:
+//
+//   ClickProbe click WINDOW COUNT
+//     WINDOW is an X window id (decimal, or hex with 0x). Finds the block in it (a 17x17 square
+//     with a one-pixel border of one colour, its corners left out, on a plain background),
+//     clicks its centre COUNT times and times each click from the release (the click handler
+//     runs at the release) to the first damage after which the block is no longer at its old
+//     place, and is somewhere else. The pointer is moved and the button held for a moment before
+//     the timed release, as a player's hand would, and the damage that causes is not counted.
+//     Prints one line per click, "click-ms 1.234", or "missed" when the block stayed for 2 s.
+//     Ends with status 3 when no block is found, as after time's up.
+//
+//   ClickProbe start SETTLE_MS COMMAND [ARG...]
+//     Starts COMMAND and times from the start to the first damage of its window titled
+//     "Blinkshot" once that is mapped; then waits SETTLE_MS and reads the process's peak
+//     resident memory (VmHWM). Prints "first-frame-ms 123.456" and "peak-kb 45678", then ends
+//     the process (SIGTERM, SIGKILL after 5 s). Ends with status 1 when no such frame comes
+//     within a minute.
+//
+// Both need a display with the XTEST and DAMAGE extensions (Xvfb has them); other status: 2
+// for a wrong command line.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int BlockSize = 17;
+constexpr const char* Title = "Blinkshot";
+
+using TClock = std::chrono::steady_clock;
+
+double MsBetween(TClock::time_point from, TClock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+[[noreturn]] void Fail(const char* message, int status = 1) {
+  std::fprintf(stderr, "ClickProbe: %s\n", message);
+  std::exit(status);
+}
+
+// Windows come and go while the probe watches them: a request on one that is already gone is
+// not an error here.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+struct TDamageWatch {
+  Display* X;
+  int EventBase = 0;
+  int ErrorBase = 0;
+
+  explicit TDamageWatch(Display* x) : X(x) {
+    if (!XDamageQueryExtension(X, &EventBase, &ErrorBase)) Fail("the X server has no DAMAGE extension");
+  }
+
+  bool IsDamage(const XEvent& event) const { return event.type == EventBase + XDamageNotify; }
+
+  // The next event, or nothing once timeoutMs have passed without one.
+  std::optional<XEvent> NextEvent(int timeoutMs) const {
+    const TClock::time_point end = TClock::now() + std::chrono::milliseconds(timeoutMs);
+    while (XPending(X) == 0) {
+      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
+      if (left <= 0) return std::nullopt;
+      pollfd connection{ConnectionNumber(X), POLLIN, 0};
+      poll(&connection, 1, left);
+    }
+    XEvent event;
+    XNextEvent(X, &event);
+    return event;
+  }
+};
+
+// ---- Finding the block ----
+
+struct TImage {
+  XImage* Image;
+  explicit TImage(XImage* image) : Image(image) {
+    if (Image == nullptr) Fail("cannot read the window");
+  }
+  ~TImage() { XDestroyImage(Image); }
+  TImage(const TImage&) = delete;
+  TImage& operator=(const TImage&) = delete;
+  unsigned long At(int x, int y) const { return XGetPixel(Image, x, y); }
+};
+
+TImage ReadWindow(Display* x, Window window, int left, int top, int width, int height) {
+  return TImage(XGetImage(x, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                          ZPixmap));
+}
+
+// The block's outline at (left, top) of the image: the four sides without their corners, each
+// one colour, the same colour all round and not the background's.
+bool IsBlockAt(const TImage& image, int left, int top, unsigned long background) {
+  const unsigned long border = image.At(left + 1, top);
+  if (border == background) return false;
+  for (int i = 1; i < BlockSize - 1; ++i) {
+    if (image.At(left + i, top) != border || image.At(left + i, top + BlockSize - 1) != border ||
+        image.At(left, top + i) != border || image.At(left + BlockSize - 1, top + i) != border)
+      return false;
+  }
+  return true;
+}
+
+// The background is the colour of most pixels; a sample of them tells it.
+unsigned long Background(const TImage& image, int width, int height) {
+  std::map<unsigned long, int> counts;
+  for (int y = 0; y < height; y += 7)
+    for (int x = 0; x < width; x += 7) ++counts[image.At(x, y)];
+  unsigned long best = 0;
+  int most = -1;
+  for (const auto& [pixel, count] : counts)
+    if (count > most) {
+      best = pixel;
+      most = count;
+    }
+  return best;
+}
+
+struct TBlock {
+  int Left, Top;
+  unsigned long Background;
+};
+
+std::optional<TBlock> FindBlock(Display* x, Window window, int width, int height) {
+  const TImage image = ReadWindow(x, window, 0, 0, width, height);
+  const unsigned long background = Background(image, width, height);
+  for (int top = 0; top + BlockSize <= height; ++top)
+    for (int left = 0; left + BlockSize <= width; ++left)
+      if (IsBlockAt(image, left, top, background)) return TBlock{left, top, background};
+  return std::nullopt;
+}
+
+bool BlockStillAt(Display* x, Window window, const TBlock& block) {
+  const TImage image = ReadWindow(x, window, block.Left, block.Top, BlockSize, BlockSize);
+  return IsBlockAt(image, 0, 0, block.Background);
+}
+
+// ---- click ----
+
+// Waits for the first damage after which the block has left its place; the time of that damage,
+// or nothing when it stays for 2 s.
+std::optional<TClock::time_point> WaitForBlockToLeave(Display* x, const TDamageWatch& watch, Damage damage,
+                                                      Window window, const TBlock& block) {
+  const TClock::time_point end = TClock::now() + std::chrono::seconds(2);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
+    const std::optional<XEvent> event = watch.NextEvent(static_cast<int>(left));
+    if (!event) return std::nullopt;
+    if (!watch.IsDamage(*event)) continue;
+    const TClock::time_point seen = TClock::now();
+    XDamageSubtract(x, damage, None, None);
+    if (!BlockStillAt(x, window, block)) return seen;
+  }
+}
+
+// The damage region is emptied after the events are dropped: the server reports damage only
+// when the region turns from empty to not, so emptying it first would let damage that comes
+// meanwhile fill it unreported, and the click's own damage would never be told.
+void DrainDamage(Display* x, const TDamageWatch& watch, Damage damage) {
+  XSync(x, False);
+  while (watch.NextEvent(0)) {
+  }
+  XDamageSubtract(x, damage, None, None);
+}
+
+// A frame may be on its way: looks again for a while before giving up.
+std::optional<TBlock> AwaitBlock(Display* x, Window window, const XWindowAttributes& attributes) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (attempt > 0) Pause(50);
+    if (std::optional<TBlock> block = FindBlock(x, window, attributes.width, attributes.height)) return block;
+  }
+  return std::nullopt;
+}
+
+// Moves the pointer to the block's centre and holds the button down there.
+void PressOn(Display* x, Window window, const XWindowAttributes& attributes, const TBlock& block) {
+  int screenX = 0, screenY = 0;
+  Window child;
+  XTranslateCoordinates(x, window, attributes.root, block.Left + BlockSize / 2, block.Top + BlockSize / 2, &screenX,
+                        &screenY, &child);
+  XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
+  XFlush(x);
+  Pause(20);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XFlush(x);
+  Pause(20);
+}
+
+int Click(Display* x, Window window, int count) {
+  const TDamageWatch watch(x);
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(x, &eventBase, &errorBase, &major, &minor)) Fail("the X server has no XTEST extension");
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, window, &attributes)) Fail("no such window");
+  const Damage damage = XDamageCreate(x, window, XDamageReportNonEmpty);
+  std::mt19937 random(std::random_device{}());
+  std::optional<TBlock> block = AwaitBlock(x, window, attributes);
+  std::optional<TBlock> last;
+  for (int i = 0; i < count; ++i) {
+    if (!block) Fail("no block in the window", 3);
+    // A press near the last one and soon after it is the second of a double click, which never
+    // moves the block: a block that landed that near is clicked after the desktop's interval.
+    if (last && std::abs(block->Left - last->Left) <= 16 && std::abs(block->Top - last->Top) <= 16) Pause(1000);
+    last = block;
+    PressOn(x, window, attributes, *block);
+    DrainDamage(x, watch, damage);
+    const TClock::time_point released = TClock::now();
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+    const std::optional<TClock::time_point> seen = WaitForBlockToLeave(x, watch, damage, window, *block);
+    // The block must be somewhere else now: a block that went because the game ended was not
+    // moved by the click.
+    block = AwaitBlock(x, window, attributes);
+    if (!seen)
+      std::printf("missed\n");
+    else if (block)
+      std::printf("click-ms %.3f\n", MsBetween(released, *seen));
+    std::fflush(stdout);
+    // Clicks land at any moment of the program's own rhythm, as a player's do.
+    Pause(std::uniform_int_distribution<int>(10, 60)(random));
+  }
+  XDamageDestroy(x, damage);
+  return 0;
+}
+
+// ---- start ----
+
+std::string WindowName(Display* x, Window window) {
+  char* name = nullptr;
+  if (!XFetchName(x, window, &name) || name == nullptr) return {};
+  std::string result = name;
+  XFree(name);
+  return result;
+}
+
+long PeakKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+void EndProcess(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    Pause(100);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// Every new top-level window gets a damage watch from its creation, before it can be drawn
+// on, so that its first frame cannot slip past; a window manager's frames are watched too but
+// carry no title.
+int Start(Display* x, int settleMs, char** command) {
+  const TDamageWatch watch(x);
+  const Window root = DefaultRootWindow(x);
+  XSelectInput(x, root, SubstructureNotifyMask);
+  XSync(x, False);
+  struct TWatched {
+    bool Mapped = false;
+    bool Named = false;
+  };
+  std::map<Window, TWatched> windows;
+  const TClock::time_point started = TClock::now();
+  const pid_t pid = fork();
+  if (pid < 0) Fail("cannot start the command");
+  if (pid == 0) {
+    execvp(command[0], command);
+    _exit(127);
+  }
+  for (;;) {
+    const std::optional<XEvent> event = watch.NextEvent(60000);
+    if (!event) {
+      EndProcess(pid);
+      Fail("no window titled Blinkshot showed a frame within a minute");
+    }
+    if (event->type == CreateNotify) {
+      const Window window = event->xcreatewindow.window;
+      XSelectInput(x, window, StructureNotifyMask | PropertyChangeMask);
+      XDamageCreate(x, window, XDamageReportNonEmpty);
+      windows[window].Named = WindowName(x, window) == Title;
+    } else if (event->type == MapNotify && windows.count(event->xmap.window) != 0) {
+      windows[event->xmap.window].Mapped = true;
+    } else if (event->type == PropertyNotify && event->xproperty.atom == XA_WM_NAME &&
+               windows.count(event->xproperty.window) != 0) {
+      windows[event->xproperty.window].Named = WindowName(x, event->xproperty.window) == Title;
+    } else if (watch.IsDamage(*event)) {
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(*event);
+      const auto found = windows.find(damage.drawable);
+      if (found != windows.end() && found->second.Mapped && found->second.Named) break;
+    }
+  }
+  const double firstFrameMs = MsBetween(started, TClock::now());
+  Pause(settleMs);
+  const long peakKb = PeakKb(pid);
+  EndProcess(pid);
+  std::printf("first-frame-ms %.3f\npeak-kb %ld\n", firstFrameMs, peakKb);
+  return 0;
+}
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr,
+               "usage: ClickProbe click WINDOW COUNT\n"
+               "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n");
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) Usage();
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) Fail("cannot open the display");
+  XSetErrorHandler(IgnoreXError);
+  // A command the probe starts has no use for its connection.
+  fcntl(ConnectionNumber(x), F_SETFD, FD_CLOEXEC);
+  const std::string mode = argv[1];
+  if (mode == "click") return Click(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+  if (mode == "start") return Start(x, std::atoi(argv[2]), argv + 3);
+  Usage();
+}
