@@ -26,6 +26,7 @@
 #include "bench/BenchTable.h"
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
+#include "kit/KX_Color.h"
 #include "game/ScoreTally.h"
 #include "platform/FontSetup.h"
 #include "platform/TBitmap.h"
@@ -252,13 +253,15 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern) == nullptr) return 1;
   const std::string folder = pattern;
 
-  // The graph's box on the main window, drawn as its paint handler draws it: a fresh connection
-  // to the store each time.
+  // The graph's box on the main window, drawn as the window paints it: over the form's
+  // background, through a store object of its own each time.
   EnsureHeadlessGui();
   const TSize box{489, 361};
   TBitmap buffer(box.Width, box.Height, 0);
   const auto drawGraph = [&] {
     TCanvas canvas(buffer);
+    canvas.Brush.Color = FormColor;
+    canvas.FillRect({0, 0, box.Width, box.Height});
     TRegistry store;
     store.OpenKey(ScoresKey, true);
     DrawScoreGraph(canvas, box, store);
