@@ -30,7 +30,7 @@ static_assert(NameLength > 16 && NameLength <= 24);
 // with its first byte as the highest.
 using TNameKey = std::array<std::uint64_t, 3>;
 
-constexpr std::uint64_t EveryByte(std::uint8_t byte) { return 0x0101010101010101 * byte; }
+constexpr std::uint64_t EveryByte(std::uint8_t byte) { return 0x0101010101010101ull * byte; }
 
 // The eight characters of the form from start on as LoadWord loads a name's, each turned into a
 // byte by byteOf.
