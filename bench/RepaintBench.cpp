@@ -122,18 +122,7 @@ const std::vector<std::function<void()>> ScreenSteps = {
     [] { Host->ClickControl(*Form1->KX_Button8); },      // "Instructions"
     [] {                                                 // a few games for the graph, then a game
       Host->ClickControl(*Form1->KX_Button7);
-      for (int clicks : {21, 34, 28, 40, 37, 45}) {
-        ++Host->LocalTime.Minute;
-        PlayGame(*Host, clicks);
-        Host->ClickControl(*Form1->KX_Button2);
-        Host->ClickControl(*Form1->KX_Button7);
-      }
-      ++Host->LocalTime.Minute;
-      Host->ClickControl(*Form1->KX_Button3);
-      for (int i = 0; i < 12; ++i) {
-        ClickBlock(*Host);
-        Host->Advance(100);
-      }
+      PlayUpToAGame(*Host);
     },
     [] { Host->Advance(15000); },                        // time's up
     [] { Host->ClickControl(*Form1->KX_Button2); },      // "Continue": the graph

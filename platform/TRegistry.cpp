@@ -176,9 +176,10 @@ bool IsOurFile(const std::string& path, TStoreFiles::TFileId& id) {
 // Another process then takes the index for unused and clears it under the connection.
 bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& files) {
   files = {};
-  if (create && !IsOurFile(path, files.Ids[0]) && errno == ENOENT && !CreateNew(path) && errno != EEXIST)
-    return false;
-  if (!IsOurFile(path, files.Ids[0])) return false;
+  bool ours = IsOurFile(path, files.Ids[0]);
+  // Made here unless another process made it first; either way it is looked at again.
+  if (!ours && create && errno == ENOENT && (CreateNew(path) || errno == EEXIST)) ours = IsOurFile(path, files.Ids[0]);
+  if (!ours) return false;
   if (::access(path.c_str(), access == O_RDWR ? R_OK | W_OK : R_OK) != 0) return false;
   const char* const journals[] = {"-wal", "-shm"};
   for (std::size_t i = 0; i < 2; ++i)
@@ -569,8 +570,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   if (names.empty()) return false;
   TStoreFiles files;
   State->Database = OpenStore(State->DatabasePath, &State->BusyTimeout, State->Reason, State->Busy, files);
-  if (State->Database != nullptr) State->Files = files;
   if (State->Database == nullptr) return false;
+  State->Files = files;
   // The keys exist after the first start, so most openings only read.
   std::optional<TKey> found = FindKey(State->Database, key);
   if (!found && canCreate) found = CreateKey(State->Database, names);

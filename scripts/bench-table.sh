@@ -6,3 +6,11 @@ table_row() {
   [ "$met" = yes ] || met=NO
   printf '@table|%s|%s|%s|%s|%s|%s\n' "$1" "$2" "$3" "$4" "$5" "$met"
 }
+
+# ratio_row FIGURE PROGRAM REFERENCE SHOWN_PROGRAM SHOWN_REFERENCE MOST: a row whose ratio is
+# PROGRAM / REFERENCE (plain numbers), met when it is at most MOST; the SHOWN ones are written.
+ratio_row() {
+  local ratio
+  ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
+  table_row "$1" "$4" "$5" "${ratio}x" "<= ${6}x" "$(awk -v r="$ratio" -v m="$6" 'BEGIN { print (r <= m) ? "yes" : "no" }')"
+}

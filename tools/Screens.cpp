@@ -82,21 +82,7 @@ int main(int argc, char** argv) {
   saved &= Save(host, folder, "instructions");
   host.ClickControl(*Form1->KX_Button7);
 
-  // A few earlier games, so that the graph has a line to draw.
-  const int earlier[] = {21, 34, 28, 40, 37, 45};
-  for (int clicks : earlier) {
-    ++host.LocalTime.Minute;
-    PlayGame(host, clicks);
-    host.ClickControl(*Form1->KX_Button2);
-    host.ClickControl(*Form1->KX_Button7);
-  }
-
-  ++host.LocalTime.Minute;
-  host.ClickControl(*Form1->KX_Button3);
-  for (int i = 0; i < 12; ++i) {
-    ClickBlock(host);
-    host.Advance(100);
-  }
+  PlayUpToAGame(host);
   saved &= Save(host, folder, "game");
   host.Advance(15000);
   saved &= Save(host, folder, "timesup");
