@@ -31,26 +31,48 @@ start_blinkshot() {
   CHILDREN+=("$APP")
 }
 
-# start_desktop [openbox|none]: openbox unless told to leave the windows unmanaged.
+# start_desktop [openbox|none]: openbox unless told to leave the windows unmanaged. The server
+# keeps its state when its last client leaves (-noreset), so that no script meets it mid-reset.
 start_desktop() {
   local manager=${1:-openbox}
   exec 3<> >(:)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
   CHILDREN+=($!)
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
-  [ "$manager" = none ] && return 0
-  openbox >"$WORK/openbox.log" 2>&1 &
-  CHILDREN+=($!)
-  # xprop succeeds whether or not the property is there: it is the window id that tells.
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && break; sleep 0.1; done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null || fail "openbox did not start"
-  # Openbox announces itself a moment before it manages windows: a window mapped in that moment
-  # is never shown (seen about one start in four).
-  sleep 1
+  # xprop succeeds whether or not the property is there: it fails only when the display does not
+  # answer.
+  for _ in $(seq 100); do xprop -root -len 0 WM_NAME >/dev/null 2>&1 && break; sleep 0.1; done
+  xprop -root -len 0 WM_NAME >/dev/null 2>&1 || fail "the display $DISPLAY does not answer"
+  [ "$manager" = none ] || start_openbox
+}
+
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
+
+# Openbox, started again when it ends without announcing itself: on a loaded machine it has once
+# failed to open a display that answered.
+start_openbox() {
+  local pid
+  for _ in 1 2 3; do
+    openbox >>"$WORK/openbox.log" 2>&1 &
+    pid=$!
+    CHILDREN+=("$pid")
+    for _ in $(seq 100); do
+      if wm_announced; then
+        # Openbox announces itself a moment before it manages windows: a window mapped in that
+        # moment is never shown (seen about one start in four).
+        sleep 1
+        return 0
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  fail "openbox did not start"
 }
 
 # Waits for a shown window with exactly this title and prints its id; a loaded machine may
