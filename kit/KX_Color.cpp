@@ -18,10 +18,7 @@ void WriteBuiltInPalette() {
 #undef KX_WRITE_BUILT_IN
 }
 
-TColor ResolveColor(TColor Color) {
-  if (Color >= 0) return Color;
-  return SystemColorValue(Color & 0xFF);
-}
+TColor ResolveColor(TColor Color) { return PlainColor(Color); }
 
 namespace {
 

@@ -15,14 +15,9 @@
 
 namespace {
 
-TColor PlainColor(TColor color) { return color < 0 ? SystemColorValue(color & 0xFF) : color; }
-
 std::uint32_t PixelOf(TColor color) { return ColorToPixel(static_cast<std::uint32_t>(PlainColor(color))); }
 
 TRect BoundsOf(const TBitmap& target) { return {0, 0, target.Width, target.Height}; }
-
-// What may be painted: the clip, cut to the buffer as it is now.
-TRect DrawableArea(const TBitmap& target, const TRect& clip) { return clip.Intersect(BoundsOf(target)); }
 
 // Sets every pixel from first up to end. Fills are most of a repaint's time and bound by how
 // fast the processor can store: where it has 32-byte stores they are used, as Qt's own fill does.
@@ -263,7 +258,7 @@ void TCanvas::MoveTo(int x, int y) { PenPosition = {x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
   if (Pen.Style == psSolid) {
-    DrawLine(Target, DrawableArea(Target, Clip), {PenPosition.X + Origin.X, PenPosition.Y + Origin.Y},
+    DrawLine(Target, DrawableArea(), {PenPosition.X + Origin.X, PenPosition.Y + Origin.Y},
              {x + Origin.X, y + Origin.Y}, PixelOf(Pen.Color));
   }
   PenPosition = {x, y};
@@ -271,7 +266,7 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Polyline(std::span<const TPoint> points) {
   if (Pen.Style != psSolid) return;
-  const TRect area = DrawableArea(Target, Clip);
+  const TRect area = DrawableArea();
   const std::uint32_t pixel = PixelOf(Pen.Color);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const TPoint& from = points[i - 1];
@@ -290,19 +285,19 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cor
   TShapePaint paint;
   if (Pen.Style == psSolid) paint.Outline = &outline;
   if (Brush.Style == bsSolid) paint.Inside = &inside;
-  DrawShape(Target, DrawableArea(Target, Clip), TRect{x1, y1, x2, y2}.Offset(Origin.X, Origin.Y), cornerWidth,
+  DrawShape(Target, DrawableArea(), TRect{x1, y1, x2, y2}.Offset(Origin.X, Origin.Y), cornerWidth,
             cornerHeight, paint);
 }
 
 // Fills even with a clear brush: a fill is always asked for on purpose, and the callers set the
 // brush colour for it.
 void TCanvas::FillRect(const TRect& rect) {
-  FillArea(Target, DrawableArea(Target, Clip), rect.Offset(Origin.X, Origin.Y), PixelOf(Brush.Color));
+  FillArea(Target, DrawableArea(), rect.Offset(Origin.X, Origin.Y), PixelOf(Brush.Color));
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   const int width = TextWidth(text);
-  const TRect area = DrawableArea(Target, Clip);
+  const TRect area = DrawableArea();
   const TPoint at{x + Origin.X, y + Origin.Y};
   if (Brush.Style == bsSolid)
     FillArea(Target, area, Bounds(at.X, at.Y, width, TextHeight(text)), PixelOf(Brush.Color));
@@ -333,7 +328,7 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
   int y = rect.Top;
   if (flags & DT_VCENTER) y += (rect.Height() - blockHeight) / 2;
   else if (flags & DT_BOTTOM) y = rect.Bottom - blockHeight;
-  TRect area = DrawableArea(Target, Clip);
+  TRect area = DrawableArea();
   if (!(flags & DT_NOCLIP)) area = area.Intersect(rect.Offset(Origin.X, Origin.Y));
   const TColor color = PlainColor(Font.Color);
   for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
@@ -354,19 +349,10 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
   return blockHeight;
 }
 
-TColor TCanvas::GetPixel(int x, int y) const {
-  const TPoint p{x + Origin.X, y + Origin.Y};
-  if (!DrawableArea(Target, Clip).Contains(p)) return static_cast<TColor>(0xFFFFFFFFu);
-  return static_cast<TColor>(PixelToColor(Target.Row(p.Y)[p.X]));
-}
-
-void TCanvas::SetPixel(int x, int y, TColor color) {
-  PlotPixel(Target, DrawableArea(Target, Clip), {x + Origin.X, y + Origin.Y}, PixelOf(color));
-}
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   const TPoint at{x + Origin.X, y + Origin.Y};
-  const TRect area = DrawableArea(Target, Clip).Intersect(Bounds(at.X, at.Y, picture.Width, picture.Height));
+  const TRect area = DrawableArea().Intersect(Bounds(at.X, at.Y, picture.Width, picture.Height));
   for (int row = area.Top; row < area.Bottom; ++row) {
     const std::uint32_t* source = picture.Row(row - at.Y) + (area.Left - at.X);
     std::uint32_t* target = Target.Row(row) + area.Left;
@@ -376,4 +362,4 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
 
 void TCanvas::RemoveClipRegion() { Clip = BoundsOf(Target); }
 
-TRect TCanvas::ClipRect() const { return DrawableArea(Target, Clip).Offset(-Origin.X, -Origin.Y); }
+TRect TCanvas::ClipRect() const { return DrawableArea().Offset(-Origin.X, -Origin.Y); }

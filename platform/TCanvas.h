@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/TBitmap.h"
+#include "platform/SystemColors.h"
 #include "platform/TFont.h"
 #include "platform/TTypes.h"
 
@@ -84,4 +85,21 @@ private:
   TPoint Origin;
   TRect Clip;  // target pixels
   TPoint PenPosition;
+
+  // What may be painted: the clip, cut to the buffer as it is now.
+  TRect DrawableArea() const { return Clip.Intersect({0, 0, Target.Width, Target.Height}); }
 };
+
+// Defined here so that they inline: the graph's smooth line reads and mixes every pixel it
+// visits, and a call for each read and write cost a fifth of its time.
+inline TColor TCanvas::GetPixel(int x, int y) const {
+  const TPoint p{x + Origin.X, y + Origin.Y};
+  if (!DrawableArea().Contains(p)) return static_cast<TColor>(0xFFFFFFFFu);
+  return static_cast<TColor>(PixelToColor(Target.Row(p.Y)[p.X]));
+}
+
+inline void TCanvas::SetPixel(int x, int y, TColor color) {
+  const TPoint p{x + Origin.X, y + Origin.Y};
+  if (!DrawableArea().Contains(p)) return;
+  Target.Row(p.Y)[p.X] = ColorToPixel(static_cast<std::uint32_t>(PlainColor(color)));
+}

@@ -1,7 +1,7 @@
 #include "platform/TKeptConnection.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -9,20 +9,21 @@ struct TKept {
   sqlite3* Database = nullptr;
   std::string Path;
   TStoreFiles Files;
-  pid_t Process = 0;  // a child of fork must not use its parent's connection
 };
 
 TKept Kept;
+
+// A child of fork must not use its parent's connection, nor close it: closing would touch the
+// parent's locks and journal index. The child forgets it at once; asking for the process id at
+// every store operation instead cost a tenth of opening the store.
+void ForgetInChild() { Kept = {}; }
+
+[[maybe_unused]] const int ForgottenInChildren = pthread_atfork(nullptr, nullptr, ForgetInChild);
 
 }  // namespace
 
 sqlite3* TKeptConnection::Take(const std::string& path, const TStoreFiles& files) {
   if (Kept.Database == nullptr) return nullptr;
-  if (Kept.Process != getpid()) {
-    // Closing would touch the parent's locks and journal index; the child leaves it alone.
-    Kept = {};
-    return nullptr;
-  }
   if (Kept.Path != path || Kept.Files != files) {
     Drop();
     return nullptr;
@@ -41,10 +42,10 @@ void TKeptConnection::Keep(sqlite3* database, const std::string& path, const TSt
   }
   // What the connection cached is read again at the next use: nothing of a large store stays.
   sqlite3_db_release_memory(database);
-  Kept = {database, path, files, getpid()};
+  Kept = {database, path, files};
 }
 
 void TKeptConnection::Drop() {
-  if (Kept.Process == getpid()) sqlite3_close(Kept.Database);
+  sqlite3_close(Kept.Database);
   Kept = {};
 }

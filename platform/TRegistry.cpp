@@ -147,16 +147,16 @@ bool CreateNew(const std::string& path) {
   return true;
 }
 
-// True when path is a regular file of this user, reached without following a link; such a file
-// is also made the owner's only. id tells which file it was.
-bool IsOurFile(const std::string& path, TStoreFiles::TFileId& id) {
+// True when path is a regular file of user, reached without following a link; such a file is
+// also made the owner's only. id tells which file it was.
+bool IsOurFile(const std::string& path, uid_t user, TStoreFiles::TFileId& id) {
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) return false;
   if (S_ISLNK(status.st_mode)) {
     errno = ELOOP;
     return false;
   }
-  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+  if (!S_ISREG(status.st_mode) || status.st_uid != user) {
     // A file this user may not even read says so first.
     if (S_ISDIR(status.st_mode) || ::access(path.c_str(), R_OK) == 0) errno = EPERM;
     return false;
@@ -176,14 +176,16 @@ bool IsOurFile(const std::string& path, TStoreFiles::TFileId& id) {
 // Another process then takes the index for unused and clears it under the connection.
 bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& files) {
   files = {};
-  bool ours = IsOurFile(path, files.Ids[0]);
+  // Asked once for the three files: each question is a system call.
+  const uid_t user = geteuid();
+  bool ours = IsOurFile(path, user, files.Ids[0]);
   // Made here unless another process made it first; either way it is looked at again.
-  if (!ours && create && errno == ENOENT && (CreateNew(path) || errno == EEXIST)) ours = IsOurFile(path, files.Ids[0]);
+  if (!ours && create && errno == ENOENT && (CreateNew(path) || errno == EEXIST)) ours = IsOurFile(path, user, files.Ids[0]);
   if (!ours) return false;
   if (::access(path.c_str(), access == O_RDWR ? R_OK | W_OK : R_OK) != 0) return false;
   const char* const journals[] = {"-wal", "-shm"};
   for (std::size_t i = 0; i < 2; ++i)
-    if (!IsOurFile(path + journals[i], files.Ids[i + 1]) && errno != ENOENT) return false;
+    if (!IsOurFile(path + journals[i], user, files.Ids[i + 1]) && errno != ENOENT) return false;
   return true;
 }
 

@@ -36,6 +36,16 @@ protected:
     if (!store.OpenKey("Scores", false)) return {"(no key)"};
     return store.GetValueNames();
   }
+  // The files the store's paths name now, as the store checks them.
+  static TStoreFiles FilesOf(const std::string& path) {
+    TStoreFiles files;
+    const char* const suffixes[] = {"", "-wal", "-shm"};
+    for (std::size_t i = 0; i < files.Ids.size(); ++i) {
+      struct stat status {};
+      if (lstat((path + suffixes[i]).c_str(), &status) == 0) files.Ids[i] = {status.st_dev, status.st_ino};
+    }
+    return files;
+  }
   std::int32_t Read(const std::string& path, const std::string& name) {
     TRegistry store(path);
     EXPECT_TRUE(store.OpenKey("Scores", false));
@@ -49,10 +59,14 @@ TEST_F(TKeptConnectionTest, SeesWhatOtherProcessesWroteMeanwhile) {
   EXPECT_EQ(Names(StorePath), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Read(StorePath, "b"), 2);
 
-  // A child of this process opens its own connection; the parent's stays sound.
+  // A child of this process is never handed the parent's connection, though the files are the
+  // same; it opens its own and leaves the parent's alone.
+  sqlite3* kept = TKeptConnection::Take(StorePath, FilesOf(StorePath));
+  ASSERT_NE(kept, nullptr) << "no connection kept to check with";
+  TKeptConnection::Keep(kept, StorePath, FilesOf(StorePath));
   const pid_t child = fork();
   if (child == 0) {
-    TKeptConnection::Drop();  // leaves the parent's connection alone in the child
+    if (TKeptConnection::Take(StorePath, FilesOf(StorePath)) != nullptr) _exit(2);
     try {
       Write(StorePath, "c", 3);
     } catch (...) {
