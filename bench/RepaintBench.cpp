@@ -144,14 +144,15 @@ void ScreenRepaint(benchmark::State& state, std::size_t screen) {
 }
 
 // What the desktop's window adds to each tick of a game so as to send only the changed pixels:
-// a snapshot of the window before the render, and the comparison after it.
+// the check of the rendered rows against what it kept of the last frame, which it then keeps.
 void GameRepaintAndCompare(benchmark::State& state) {
   ShowScreen(GameScreen);
   const TRect whole{0, 0, Form1->ClientWidth(), Form1->ClientHeight()};
+  TRowSnapshot rendered;
+  rendered.Update(Form1->Buffer(), whole.Top, whole.Bottom);
   for (auto _ : state) {
-    const TRowSnapshot before(Form1->Buffer(), whole);
     Form1->Render(whole);
-    benchmark::DoNotOptimize(before.ChangedRects(Form1->Buffer()));
+    benchmark::DoNotOptimize(rendered.Update(Form1->Buffer(), whole.Top, whole.Bottom));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/TRowSnapshot.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/TBitmap.h"
 
@@ -18,57 +17,64 @@ bool IsUniform(const std::uint32_t* begin, std::uint32_t pixel) {
 
 // The first pixel from begin on that is not pixel, or end. Tested a pixel at a time, the
 // snapshot and the comparison of a whole game frame cost 260 us on top of its 40 us render;
-// in blocks, 160 us.
-const std::uint32_t* FindOther(const std::uint32_t* begin, const std::uint32_t* end, std::uint32_t pixel) {
+// in blocks, 160 us; with 32-byte loads where the processor has them, 75 us.
+__attribute__((target_clones("avx2", "default"))) const std::uint32_t* FindOther(const std::uint32_t* begin,
+                                                                                  const std::uint32_t* end,
+                                                                                  std::uint32_t pixel) {
   while (end - begin >= 64 && IsUniform<64>(begin, pixel)) begin += 64;
   while (end - begin >= 8 && IsUniform<8>(begin, pixel)) begin += 8;
   return std::find_if(begin, end, [pixel](std::uint32_t p) { return p != pixel; });
 }
 
+template <typename TRun>
+void ReadRow(const std::uint32_t* row, int width, std::vector<TRun>& runs) {
+  runs.clear();
+  for (int x = 0; x < width;) {
+    const std::uint32_t pixel = row[x];
+    const int end = static_cast<int>(FindOther(row + x, row + width, pixel) - row);
+    runs.push_back({pixel, end - x});
+    x = end;
+  }
+}
+
+// Whether row holds the pixels of runs.
+template <typename TRun>
+bool Holds(const std::uint32_t* row, const std::vector<TRun>& runs) {
+  for (const TRun& run : runs) {
+    if (FindOther(row, row + run.Length, run.Pixel) != row + run.Length) return false;
+    row += run.Length;
+  }
+  return true;
+}
+
+// Where two rows of width pixels, given as runs, begin to differ: walking from the left, the
+// first pixel that differs; walking from the right, one past the last. Runs in reverse order
+// give the distance from the right edge.
+template <typename TRunIterator>
+int FirstDifference(TRunIterator a, TRunIterator b, int width) {
+  int aEnd = a->Length, bEnd = b->Length;
+  for (int x = 0; x < width;) {
+    if (a->Pixel != b->Pixel) return x;
+    x = std::min(aEnd, bEnd);
+    if (x == aEnd && x < width) aEnd += (++a)->Length;
+    if (x == bEnd && x < width) bEnd += (++b)->Length;
+  }
+  return width;
+}
+
 }  // namespace
 
-TRowSnapshot::TRowSnapshot(const TBitmap& bitmap, const TRect& area)
-    : Area(area.Intersect({0, 0, bitmap.Width, bitmap.Height})) {
-  RowStarts.reserve(static_cast<std::size_t>(Area.Height()) + 1);
-  for (int y = Area.Top; y < Area.Bottom; ++y) {
-    RowStarts.push_back(static_cast<std::uint32_t>(Runs.size()));
-    const std::uint32_t* row = bitmap.Row(y);
-    for (int x = Area.Left; x < Area.Right;) {
-      const std::uint32_t pixel = row[x];
-      const int end = static_cast<int>(FindOther(row + x, row + Area.Right, pixel) - row);
-      Runs.push_back({pixel, end - x});
-      x = end;
-    }
-  }
-  RowStarts.push_back(static_cast<std::uint32_t>(Runs.size()));
-}
-
-std::pair<int, int> TRowSnapshot::ChangedSpan(const TBitmap& bitmap, int y) const {
-  const std::uint32_t* row = bitmap.Row(y);
-  const std::size_t index = static_cast<std::size_t>(y - Area.Top);
-  int left = Area.Right, right = Area.Left;
-  int x = Area.Left;
-  for (std::uint32_t i = RowStarts[index]; i < RowStarts[index + 1]; ++i) {
-    const TRun run = Runs[i];
-    const std::uint32_t* begin = row + x;
-    const std::uint32_t* end = begin + run.Length;
-    const std::uint32_t* first = FindOther(begin, end, run.Pixel);
-    if (first != end) {
-      left = std::min(left, static_cast<int>(first - row));
-      const auto differs = [&](std::uint32_t p) { return p != run.Pixel; };
-      const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first), differs);
-      right = static_cast<int>(last.base() - row);
-    }
-    x += run.Length;
-  }
-  return {left, right};
-}
-
-std::vector<TRect> TRowSnapshot::ChangedRects(const TBitmap& bitmap) const {
-  assert(Area.IsEmpty() || (Area.Right <= bitmap.Width && Area.Bottom <= bitmap.Height));
+std::vector<TRect> TRowSnapshot::Update(const TBitmap& bitmap, int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, bitmap.Height);
   std::vector<TRect> rects;
-  for (int y = Area.Top; y < Area.Bottom; ++y) {
-    const auto [left, right] = ChangedSpan(bitmap, y);
+  if (!Kept || bitmap.Width != Width || bitmap.Height != Height) {
+    TakeWhole(bitmap);
+    if (top < bottom && bitmap.Width > 0) rects.push_back({0, top, bitmap.Width, bottom});
+    return rects;
+  }
+  for (int y = top; y < bottom; ++y) {
+    const auto [left, right] = UpdateRow(bitmap, y);
     if (left >= right) continue;
     const TRect row{left, y, right, y + 1};
     if (!rects.empty() && rects.back().Bottom == y)
@@ -79,6 +85,24 @@ std::vector<TRect> TRowSnapshot::ChangedRects(const TBitmap& bitmap) const {
   return rects;
 }
 
-std::size_t TRowSnapshot::Bytes() const {
-  return Runs.capacity() * sizeof(TRun) + RowStarts.capacity() * sizeof(std::uint32_t);
+void TRowSnapshot::Forget() { Kept = false; }
+
+void TRowSnapshot::TakeWhole(const TBitmap& bitmap) {
+  Width = bitmap.Width;
+  Height = bitmap.Height;
+  Rows.resize(static_cast<std::size_t>(Height));
+  for (int y = 0; y < Height; ++y) ReadRow(bitmap.Row(y), Width, Rows[static_cast<std::size_t>(y)]);
+  Kept = true;
+}
+
+std::pair<int, int> TRowSnapshot::UpdateRow(const TBitmap& bitmap, int y) {
+  TRow& kept = Rows[static_cast<std::size_t>(y)];
+  // Most rows are as they were: checked against the kept runs, they need no new ones.
+  if (Holds(bitmap.Row(y), kept)) return {0, 0};
+  ReadRow(bitmap.Row(y), Width, Scratch);
+  std::swap(kept, Scratch);
+  if (Width == 0) return {0, 0};
+  const int left = FirstDifference(kept.cbegin(), Scratch.cbegin(), Width);
+  if (left == Width) return {0, 0};
+  return {left, Width - FirstDifference(kept.crbegin(), Scratch.crbegin(), Width)};
 }

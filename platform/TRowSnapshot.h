@@ -1,10 +1,10 @@
-// What an area of a bitmap held at one moment, to find out exactly which of its pixels a later
-// paint changed. The rows are kept as runs of equal pixels: the windows are mostly flat colour,
-// so a snapshot of the whole main window takes about 10 KB on the game screen and at most a
-// quarter of a megabyte on the busiest one, where a copy would take 2 MB.
+// What a bitmap held after its last paint, to find out exactly which pixels the next paint
+// changed. The rows are kept as runs of equal pixels: the windows are mostly flat colour, so the
+// whole main window takes about 25 KB on the game screen and at most a quarter of a megabyte on
+// the busiest one, where a copy would take 2 MB. Keeping it between paints lets a paint be
+// checked with one read of the rows it painted.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,26 +15,31 @@ struct TBitmap;
 
 class TRowSnapshot {
 public:
-  // Takes the pixels of area, clipped to the bitmap.
-  TRowSnapshot(const TBitmap& bitmap, const TRect& area);
+  // Reads rows top to bottom - 1 of bitmap afresh and keeps them in place of what was kept, and
+  // returns where they differ from it: one rectangle for each run of consecutive changed rows,
+  // from the leftmost to the rightmost changed pixel in them, top to bottom. The other rows must
+  // not have changed since they were kept. The first time, after Forget, or for a bitmap of
+  // another size, the whole bitmap is read, and the rows asked for are all changed.
+  std::vector<TRect> Update(const TBitmap& bitmap, int top, int bottom);
 
-  // Where bitmap, of the same size, now differs from the snapshot: one rectangle for each run
-  // of consecutive changed rows, from the leftmost to the rightmost changed pixel in them, top
-  // to bottom.
-  std::vector<TRect> ChangedRects(const TBitmap& bitmap) const;
-
-  // What the snapshot holds, in bytes.
-  std::size_t Bytes() const;
+  // For a bitmap that may have been changed other than by the paints that were checked, or
+  // replaced.
+  void Forget();
 
 private:
   struct TRun {
     std::uint32_t Pixel;
     std::int32_t Length;
   };
-  // The changed pixels of row y: [left, right), empty when none.
-  std::pair<int, int> ChangedSpan(const TBitmap& bitmap, int y) const;
+  using TRow = std::vector<TRun>;
 
-  TRect Area;
-  std::vector<TRun> Runs;
-  std::vector<std::uint32_t> RowStarts;  // each row's first run, and one past the last
+  void TakeWhole(const TBitmap& bitmap);
+  // The changed pixels of row y, [left, right), empty when none; row y is kept afterwards.
+  std::pair<int, int> UpdateRow(const TBitmap& bitmap, int y);
+
+  int Width = 0;
+  int Height = 0;
+  bool Kept = false;
+  std::vector<TRow> Rows;
+  TRow Scratch;  // the row being read, then the buffer of the row it replaced
 };

@@ -11,7 +11,6 @@
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
-#include "platform/TRowSnapshot.h"
 #include "platform/qt/TQtHost.h"
 #include "platform/qt/TQtIcons.h"
 
@@ -88,6 +87,7 @@ void TQtWindow::UpdateFrame() {
   if (wasVisible && !isVisible()) show();
   // The form may have made its buffer anew, so the buffer no longer tells what the window
   // shows: all of it is rendered and presented.
+  Rendered.Forget();
   const QRect whole(0, 0, Form.ClientWidth(), Form.ClientHeight());
   Unrendered += whole;
   update(whole);
@@ -178,14 +178,12 @@ void TQtWindow::RepaintNow(const TRect& area) {
   if (!due.isEmpty()) repaint(due);
 }
 
-// The buffer outside the area already matches the window, or is on its way there, so only the
-// area needs a snapshot, and only while it renders: nothing of the last frame is kept besides
-// the buffer itself.
+// What the buffer held after the last render is kept, so that a render is checked with one read
+// of the rows it rendered.
 QRegion TQtWindow::RenderChanges(const QRect& area) {
-  const TRowSnapshot before(Form.Buffer(), ToTRect(area));
   Form.Render(ToTRect(area));
   QRegion changed;
-  for (const TRect& rect : before.ChangedRects(Form.Buffer())) changed += ToQRect(rect);
+  for (const TRect& rect : Rendered.Update(Form.Buffer(), area.top(), area.bottom() + 1)) changed += ToQRect(rect);
   return changed;
 }
 

@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/TRowSnapshot.h"
 #include "platform/TWindowPeer.h"
 
 class TForm;
@@ -60,6 +61,7 @@ private:
   // so the window system is sent those and not the whole area.
   QRegion Unrendered;
   QRegion Unpresented;  // rendered and changed; Qt has yet to paint it
+  TRowSnapshot Rendered;  // what the buffer held after the last render
   bool RenderPosted = false;
   bool ShownBefore = false;
   // Centred before the window manager framed the window; to be centred again with its frame.
