@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -179,13 +180,9 @@ void PrintAgainst(const std::map<std::string, double>& times, const std::string&
                 Ratio(ratio), "at most " + Ratio(goal), std::round(ratio * 100) <= std::round(goal * 100));
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-  EnsureHeadlessGui();
-  // The store goes to a folder of its own, never the user's.
-  char folder[] = "/tmp/blinkshot-bench-XXXXXX";
-  if (mkdtemp(folder) != nullptr) setenv("XDG_DATA_HOME", folder, 1);
+// The program on the test host, its screens timed and the table printed.
+void RunBenchmarks(int argc, char** argv) {
   TTestHost host;
   Host = &host;
   TApplication application(host);
@@ -215,5 +212,17 @@ int main(int argc, char** argv) {
   PrintAgainst(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", "FillOnce",
                3.0);
   PrintAgainst(times, "repaint of a button scene", "CanvasRepaint", "QPainterRepaint", 1.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EnsureHeadlessGui();
+  // The store goes to a folder of its own, never the user's, removed once the program has ended.
+  char folder[] = "/tmp/blinkshot-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  setenv("XDG_DATA_HOME", folder, 1);
+  RunBenchmarks(argc, argv);
+  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -18,29 +18,60 @@ float Fraction(float value) { return Stored(value - std::trunc(static_cast<doubl
 // Trunc for the non-negative coordinates the walk sees: the whole-number part.
 int WholePart(float value) { return static_cast<int>(value); }
 
+// What nearbyint gives under the default rounding mode, halves to the even neighbour, for
+// values below 2^51 either way, without a library call per channel: adding 1.5 * 2^52 leaves no
+// bits for a fraction, so the sum is rounded to a whole number as it is stored.
+using TLanes = double __attribute__((vector_size(16)));
+
+TLanes RoundHalfToEven(TLanes value) {
+  constexpr double Shift = 0x1.8p52;
+  return (value + Shift) - Shift;
+}
+
+struct TColorPair {
+  TColor First, Second;
+};
+
+// Two mixes of A at once, with B1 by weight W1 and with B2 by W2: each lane does in double
+// exactly what one mix does, and the line mixes two pixels at every step.
+TColorPair MixColorPair(TColor A, TColor B1, float W1, TColor B2, float W2) {
+  const TLanes weight{W1, W2};
+  const TLanes rest = 1.0 - weight;
+  TColorPair result{0, 0};
+#pragma GCC unroll 3
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const TLanes b{static_cast<double>((B1 >> shift) & 0xFF), static_cast<double>((B2 >> shift) & 0xFF)};
+    const TLanes rounded = RoundHalfToEven(static_cast<double>((A >> shift) & 0xFF) * weight + b * rest);
+    result.First += static_cast<TColor>(rounded[0]) << shift;
+    result.Second += static_cast<TColor>(rounded[1]) << shift;
+  }
+  return result;
+}
+
 // The pair steps use the colour and surface of the line being drawn.
 struct TSmoothLinePlotter {
   TColor Color;
   TCanvas& Surface;
 
-  // The first pixel of a pair is written before the second is read. A pixel is written even at
-  // weight 0; it then takes its own colour again.
-  void PlotPixel(int x, int y, float weight) const {
-    Surface.SetPixel(x, y, MixColors(Color, Surface.GetPixel(x, y), weight));
+  // The two pixels are never the same, so both are read before either is written. A pixel is
+  // written even at weight 0; it then takes its own colour again.
+  void PlotPair(TPoint first, float firstWeight, TPoint second, float secondWeight) const {
+    const TColorPair mixed = MixColorPair(Color, Surface.GetPixel(first.X, first.Y), firstWeight,
+                                          Surface.GetPixel(second.X, second.Y), secondWeight);
+    Surface.SetPixel(first.X, first.Y, mixed.First);
+    Surface.SetPixel(second.X, second.Y, mixed.Second);
   }
 
   void PlotRowPair(int Row, float X) const {
     const int i = WholePart(X);
     const float f = Fraction(X);
-    PlotPixel(i, Row, Stored(1.0 - f));
-    PlotPixel(i + 1, Row, f);
+    PlotPair({i, Row}, Stored(1.0 - f), {i + 1, Row}, f);
   }
 
   void PlotColumnPair(int Column, float Y) const {
     const int i = WholePart(Y);
     const float f = Fraction(Y);
-    PlotPixel(Column, i, Stored(1.0 - f));
-    PlotPixel(Column, i + 1, f);
+    PlotPair({Column, i}, Stored(1.0 - f), {Column, i + 1}, f);
   }
 };
 
@@ -62,29 +93,9 @@ constexpr float FarthestCoordinate = 1 << 20;
 
 bool IsOnAnySurface(float value) { return std::fabs(value) <= FarthestCoordinate; }
 
-// What nearbyint gives under the default rounding mode, halves to the even neighbour, for
-// values below 2^51 either way, without a library call per channel: adding 1.5 * 2^52 leaves no bits for
-// a fraction, so the sum is rounded to a whole number as it is stored.
-double RoundHalfToEven(double value) {
-  constexpr double Shift = 0x1.8p52;
-  return (value + Shift) - Shift;
-}
-
 }  // namespace
 
-TColor MixColors(TColor A, TColor B, float W) {
-  const double weight = W;
-  const double rest = 1.0 - weight;
-  TColor result = 0;
-  // Unrolled: the line mixes every pixel it visits, and a loop kept as a loop costs a fifth of
-  // its time.
-#pragma GCC unroll 3
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const double mixed = ((A >> shift) & 0xFF) * weight + ((B >> shift) & 0xFF) * rest;
-    result += static_cast<TColor>(RoundHalfToEven(mixed)) << shift;
-  }
-  return result;
-}
+TColor MixColors(TColor A, TColor B, float W) { return MixColorPair(A, B, W, B, W).First; }
 
 void DrawSmoothLine(TColor Color, TCanvas& Surface, float X1, float Y1, float X2, float Y2) {
   if (X1 == X2 && Y1 == Y2) return;

@@ -50,6 +50,27 @@ TEST(MixColors, WeightOneGivesAAndZeroGivesBWithTopByteCleared) {
   EXPECT_EQ(MixColors(static_cast<TColor>(0xFF123456), 0x00000000, 1.0f), 0x00123456);
 }
 
+// Every channel is the mix worked out in double, rounded to the nearest whole number with
+// halves to the even one, for any weight the walk makes and any pair of colours.
+TEST(MixColors, EachChannelIsTheRoundedMixInDouble) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::uint32_t> colour(0, 0xFFFFFF);
+  std::uniform_real_distribution<float> weight(0.0f, 1.0f);
+  for (int i = 0; i < 10000; ++i) {
+    const auto a = static_cast<TColor>(colour(random)), b = static_cast<TColor>(colour(random));
+    // Every fourth weight a multiple of 1/8, where the mixes fall on halves.
+    const float w = i % 4 == 0 ? static_cast<float>(random() % 9) / 8 : weight(random);
+    TColor expected = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+      expected += static_cast<TColor>(std::nearbyint(((a >> shift) & 0xFF) * static_cast<double>(w) +
+                                                     ((b >> shift) & 0xFF) * (1.0 - w)))
+                  << shift;
+    ASSERT_EQ(MixColors(a, b, w), expected) << std::hex << a << " over " << b << " at " << w;
+  }
+}
+
 constexpr TColor LineColour = 0x006E1500;
 constexpr TColor Background = 0x00EFE8E4;
 constexpr int SurfaceWidth = 32;
