@@ -3,24 +3,11 @@
 // paint, and the graph reads the store afresh at every paint. Used by the registry store only.
 #pragma once
 
-#include <sys/types.h>
-
-#include <array>
 #include <string>
 
-struct sqlite3;
+#include "platform/StoreFiles.h"
 
-// Which files the store's path and its journal paths (-wal, -shm) named when they were checked:
-// device and inode of each, zeros for one that did not exist.
-struct TStoreFiles {
-  struct TFileId {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    friend bool operator==(const TFileId&, const TFileId&) = default;
-  };
-  std::array<TFileId, 3> Ids;
-  friend bool operator==(const TStoreFiles&, const TStoreFiles&) = default;
-};
+struct sqlite3;
 
 class TKeptConnection {
 public:

@@ -1,0 +1,160 @@
+#include "platform/StoreDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+
+#include "platform/TKeptConnection.h"
+#include "platform/TStatement.h"
+
+namespace {
+
+constexpr int BusyPollMs = 2;
+
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS reg_keys (id INTEGER PRIMARY KEY,"
+    " path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+    "CREATE TABLE IF NOT EXISTS reg_values (key_id INTEGER NOT NULL REFERENCES reg_keys(id),"
+    " name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY (key_id, name));";
+
+// Two copies switching a new store to WAL at once can deadlock on the file lock, and SQLite
+// then fails one of them at once instead of waiting. The failure drops that copy's locks, so
+// asking again lets the other one finish and then finds the store in WAL already.
+bool SwitchToWal(sqlite3* database) {
+  constexpr int Attempts = 10;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    TStatement journal(database, "PRAGMA journal_mode=WAL");
+    const int step = journal.Step();
+    // The answer is the mode the store ended in; anything but "wal" means it could not switch.
+    if (step == SQLITE_ROW) return journal.Text(0) == "wal";
+    if (step != SQLITE_BUSY) return false;
+  }
+  return false;
+}
+
+// A connection to the file, never through a link, that waits for busyTimeout (ms) on a busy
+// store; null with the reason when SQLite cannot open it.
+sqlite3* OpenConnection(const std::string& path, int flags, const int* busyTimeout, std::string& reason) {
+  sqlite3* database = nullptr;
+  // A store object and its connection stay on one thread, so SQLite need not lock the
+  // connection at each call: the graph makes six for every score at each paint, and the locks
+  // cost a tenth of its time.
+  const int open = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (open != SQLITE_OK) {
+    reason = sqlite3_errmsg(database);
+    sqlite3_close(database);
+    return nullptr;
+  }
+  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(busyTimeout));
+  return database;
+}
+
+}  // namespace
+
+// SQLite's own busy timeout sleeps longer the longer it has waited, up to 100 ms at a time, so
+// a copy that has waited long checks the lock least often and loses it again and again to
+// copies that just arrived: with four copies writing at once one waited over 5 s. Checking at
+// a steady short interval gives every waiting copy the same chance.
+int WaitWhileBusy(void* timeout, int attempts) {
+  if (attempts >= *static_cast<const int*>(timeout) / BusyPollMs) return 0;
+  sqlite3_sleep(BusyPollMs);
+  return 1;
+}
+
+bool Execute(sqlite3* database, const char* sql) {
+  return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool IsBusy(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
+                   TStoreFiles& files) {
+  busy = false;
+  errno = 0;
+  if (!CreateStoreFile(path, files)) {
+    reason = SystemReason();
+    return nullptr;
+  }
+  // The connection kept from the last operation on these very files is already set up.
+  if (sqlite3* kept = TKeptConnection::Take(path, files)) {
+    sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
+    return kept;
+  }
+  sqlite3* database = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout, reason);
+  if (database == nullptr) return nullptr;
+  // Each store operation opens and closes its own connection. A checkpoint at every close would
+  // cost two more disk flushes per score and delete and remake the journal files; the journal
+  // is checkpointed anyway as it grows, and what it holds is as safe as the database.
+  sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (!SwitchToWal(database) || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
+    reason = sqlite3_errmsg(database);
+    busy = IsBusy(sqlite3_errcode(database));
+    sqlite3_close(database);
+    return nullptr;
+  }
+  return database;
+}
+
+sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
+  errno = 0;
+  TStoreFiles files;
+  if (!AreOurFiles(path, O_RDONLY, false, files)) {
+    reason = SystemReason();
+    return nullptr;
+  }
+  return OpenConnection(path, SQLITE_OPEN_READONLY, &DefaultBusyTimeoutMs, reason);
+}
+
+std::optional<TKey> FindKey(sqlite3* database, const std::string& path) {
+  TStatement find(database, "SELECT id, path FROM reg_keys WHERE path = ?");
+  find.Bind(1, path);
+  if (find.Step() != SQLITE_ROW) return std::nullopt;
+  return TKey{find.Integer(0), find.Text(1)};
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = path.find('\\', start);
+    names.push_back(path.substr(start, end == std::string::npos ? end : end - start));
+    if (names.back().empty()) return {};
+    if (end == std::string::npos) return names;
+    start = end + 1;
+  }
+}
+
+std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>& names) {
+  std::optional<TKey> key;
+  for (const std::string& name : names) {
+    const std::string path = key ? key->Path + "\\" + name : name;
+    TStatement insert(database, "INSERT OR IGNORE INTO reg_keys (path) VALUES (?)");
+    insert.Bind(1, path);
+    if (insert.Step() != SQLITE_DONE || !(key = FindKey(database, path))) return std::nullopt;
+  }
+  return key;
+}
+
+std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names) {
+  if (!Execute(database, "BEGIN IMMEDIATE")) return std::nullopt;
+  const std::optional<TKey> key = InsertKeys(database, names);
+  if (key && Execute(database, "COMMIT")) return key;
+  Execute(database, "ROLLBACK");
+  return std::nullopt;
+}
+
+// An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
+bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
+  TStatement write(database,
+                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+  write.Bind(1, keyId);
+  write.Bind(2, name);
+  write.Bind(3, type);
+  write.BindBlob(4, data);
+  return write.Step() == SQLITE_DONE;
+}

@@ -1,0 +1,49 @@
+// The store's database over one SQLite connection: opened as several copies of the program share
+// it, and its tables of keys and values at the level of rows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/StoreFiles.h"
+
+struct sqlite3;
+
+// Long enough to outwait other copies of the program finishing their writes.
+inline constexpr int DefaultBusyTimeoutMs = 5000;
+
+// ---- Connections ----
+
+// SQLite's busy handler for a wait of *timeout ms: timeout points at the wait.
+int WaitWhileBusy(void* timeout, int attempts);
+bool Execute(sqlite3* database, const char* sql);
+// Whether a result says only that another process or connection was in the way.
+bool IsBusy(int result);
+// Opens the store with the settings that let several copies share it and keep every committed
+// write through a crash, waiting at most *busyTimeout ms for another process at each step. Null
+// when the file cannot be opened or is not a database; reason says why, busy whether only
+// another process was in the way. files tells which files the store's paths named.
+sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
+                   TStoreFiles& files);
+// Opens an existing store as it is, for reading only.
+sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason);
+
+// ---- Keys and values ----
+
+struct TKey {
+  std::int64_t Id = -1;
+  std::string Path;  // as first created
+};
+
+std::optional<TKey> FindKey(sqlite3* database, const std::string& path);
+// The names along a key path; none when a name is empty.
+std::vector<std::string> SplitPath(const std::string& path);
+// Each level takes its parent's stored spelling, as the registry keeps a key's name as it was
+// first created however it is asked for later.
+std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>& names);
+// All missing levels are made in one transaction, so a crash leaves none of them half made.
+std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names);
+// Writes or replaces the value name of the key; false when SQLite could not.
+bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data);
