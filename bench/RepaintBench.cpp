@@ -145,15 +145,15 @@ void ScreenRepaint(benchmark::State& state, std::size_t screen) {
 }
 
 // What the desktop's window adds to each tick of a game so as to send only the changed pixels:
-// the check of the rendered rows against what it kept of the last frame, which it then keeps.
+// the check of what it rendered against what it kept of the last frame, which it then keeps.
 void GameRepaintAndCompare(benchmark::State& state) {
   ShowScreen(GameScreen);
   const TRect whole{0, 0, Form1->ClientWidth(), Form1->ClientHeight()};
   TRowSnapshot rendered;
-  rendered.Update(Form1->Buffer(), whole.Top, whole.Bottom);
+  rendered.Update(Form1->Buffer(), whole);
   for (auto _ : state) {
     Form1->Render(whole);
-    benchmark::DoNotOptimize(rendered.Update(Form1->Buffer(), whole.Top, whole.Bottom));
+    benchmark::DoNotOptimize(rendered.Update(Form1->Buffer(), whole));
   }
 }
 

@@ -26,25 +26,47 @@ __attribute__((target_clones("avx2", "default"))) const std::uint32_t* FindOther
   return std::find_if(begin, end, [pixel](std::uint32_t p) { return p != pixel; });
 }
 
+// Appends the pixels from begin up to end as runs.
 template <typename TRun>
-void ReadRow(const std::uint32_t* row, int width, std::vector<TRun>& runs) {
-  runs.clear();
-  for (int x = 0; x < width;) {
-    const std::uint32_t pixel = row[x];
-    const int end = static_cast<int>(FindOther(row + x, row + width, pixel) - row);
-    runs.push_back({pixel, end - x});
-    x = end;
+void AppendRuns(const std::uint32_t* begin, const std::uint32_t* end, std::vector<TRun>& runs) {
+  while (begin < end) {
+    const std::uint32_t* other = FindOther(begin, end, *begin);
+    runs.push_back({*begin, static_cast<std::int32_t>(other - begin)});
+    begin = other;
   }
 }
 
-// Whether row holds the pixels of runs.
+// Whether row holds the pixels of runs from left up to right.
 template <typename TRun>
-bool Holds(const std::uint32_t* row, const std::vector<TRun>& runs) {
+bool Holds(const std::uint32_t* row, const std::vector<TRun>& runs, int left, int right) {
+  int x = 0;
   for (const TRun& run : runs) {
-    if (FindOther(row, row + run.Length, run.Pixel) != row + run.Length) return false;
-    row += run.Length;
+    const int from = std::max(x, left), to = std::min(x + run.Length, right);
+    if (from < to && FindOther(row + from, row + to, run.Pixel) != row + to) return false;
+    x += run.Length;
+    if (x >= right) break;
   }
   return true;
+}
+
+// The row that runs describe with the pixels from left up to right read afresh from row.
+template <typename TRun>
+void Splice(const std::vector<TRun>& runs, const std::uint32_t* row, int left, int right, std::vector<TRun>& spliced) {
+  spliced.clear();
+  int x = 0;
+  auto run = runs.begin();
+  for (; run != runs.end() && x + run->Length <= left; ++run) {
+    spliced.push_back(*run);
+    x += run->Length;
+  }
+  if (x < left) spliced.push_back({run->Pixel, left - x});
+  AppendRuns(row + left, row + right, spliced);
+  for (; run != runs.end() && x + run->Length <= right; ++run) x += run->Length;
+  if (run != runs.end() && x < right) {
+    spliced.push_back({run->Pixel, x + run->Length - right});
+    ++run;
+  }
+  spliced.insert(spliced.end(), run, runs.end());
 }
 
 // Where two rows of width pixels, given as runs, begin to differ: walking from the left, the
@@ -64,17 +86,16 @@ int FirstDifference(TRunIterator a, TRunIterator b, int width) {
 
 }  // namespace
 
-std::vector<TRect> TRowSnapshot::Update(const TBitmap& bitmap, int top, int bottom) {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, bitmap.Height);
+std::vector<TRect> TRowSnapshot::Update(const TBitmap& bitmap, const TRect& area) {
+  const TRect read = area.Intersect({0, 0, bitmap.Width, bitmap.Height});
   std::vector<TRect> rects;
   if (!Kept || bitmap.Width != Width || bitmap.Height != Height) {
     TakeWhole(bitmap);
-    if (top < bottom && bitmap.Width > 0) rects.push_back({0, top, bitmap.Width, bottom});
+    if (!read.IsEmpty()) rects.push_back(read);
     return rects;
   }
-  for (int y = top; y < bottom; ++y) {
-    const auto [left, right] = UpdateRow(bitmap, y);
+  for (int y = read.Top; y < read.Bottom; ++y) {
+    const auto [left, right] = UpdateRow(bitmap, y, read.Left, read.Right);
     if (left >= right) continue;
     const TRect row{left, y, right, y + 1};
     if (!rects.empty() && rects.back().Bottom == y)
@@ -91,18 +112,20 @@ void TRowSnapshot::TakeWhole(const TBitmap& bitmap) {
   Width = bitmap.Width;
   Height = bitmap.Height;
   Rows.resize(static_cast<std::size_t>(Height));
-  for (int y = 0; y < Height; ++y) ReadRow(bitmap.Row(y), Width, Rows[static_cast<std::size_t>(y)]);
+  for (int y = 0; y < Height; ++y) {
+    TRow& row = Rows[static_cast<std::size_t>(y)];
+    row.clear();
+    AppendRuns(bitmap.Row(y), bitmap.Row(y) + Width, row);
+  }
   Kept = true;
 }
 
-std::pair<int, int> TRowSnapshot::UpdateRow(const TBitmap& bitmap, int y) {
+std::pair<int, int> TRowSnapshot::UpdateRow(const TBitmap& bitmap, int y, int left, int right) {
   TRow& kept = Rows[static_cast<std::size_t>(y)];
   // Most rows are as they were: checked against the kept runs, they need no new ones.
-  if (Holds(bitmap.Row(y), kept)) return {0, 0};
-  ReadRow(bitmap.Row(y), Width, Scratch);
+  if (Holds(bitmap.Row(y), kept, left, right)) return {0, 0};
+  Splice(kept, bitmap.Row(y), left, right, Scratch);
   std::swap(kept, Scratch);
-  if (Width == 0) return {0, 0};
-  const int left = FirstDifference(kept.cbegin(), Scratch.cbegin(), Width);
-  if (left == Width) return {0, 0};
-  return {left, Width - FirstDifference(kept.crbegin(), Scratch.crbegin(), Width)};
+  const int first = FirstDifference(kept.cbegin(), Scratch.cbegin(), Width);
+  return {first, Width - FirstDifference(kept.crbegin(), Scratch.crbegin(), Width)};
 }

@@ -179,11 +179,11 @@ void TQtWindow::RepaintNow(const TRect& area) {
 }
 
 // What the buffer held after the last render is kept, so that a render is checked with one read
-// of the rows it rendered.
+// of what it rendered.
 QRegion TQtWindow::RenderChanges(const QRect& area) {
   Form.Render(ToTRect(area));
   QRegion changed;
-  for (const TRect& rect : Rendered.Update(Form.Buffer(), area.top(), area.bottom() + 1)) changed += ToQRect(rect);
+  for (const TRect& rect : Rendered.Update(Form.Buffer(), ToTRect(area))) changed += ToQRect(rect);
   return changed;
 }
 
