@@ -1,0 +1,15 @@
+#include "platform/qt/PngAssets.h"
+
+#include <QImageReader>
+#include <QString>
+
+// Qt's own PNG decoder reads every asset. Left to find a decoder for itself, Qt loads every image
+// format plugin installed to ask each whether it can read the file, which at start-up took longer
+// than decoding all the pictures and kept the plugins in memory for good.
+QImage ReadPngAsset(const std::string& name) {
+  // The assets live in a static library; naming them keeps the linker from dropping them.
+  Q_INIT_RESOURCE(assets);
+  QImageReader reader(QString::fromStdString(":/assets/" + name), "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
