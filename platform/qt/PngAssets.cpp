@@ -1,5 +1,6 @@
 #include "platform/qt/PngAssets.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QString>
 
@@ -9,7 +10,10 @@
 QImage ReadPngAsset(const std::string& name) {
   // The assets live in a static library; naming them keeps the linker from dropping them.
   Q_INIT_RESOURCE(assets);
-  QImageReader reader(QString::fromStdString(":/assets/" + name), "png");
+  // A decoder told its format reads without opening the file first, and complains of a missing one.
+  QFile file(QString::fromStdString(":/assets/" + name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&file, "png");
   reader.setAutoDetectImageFormat(false);
   return reader.read();
 }
