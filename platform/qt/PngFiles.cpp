@@ -6,10 +6,10 @@
 
 #include <cstring>
 
+#include "platform/qt/PngAssets.h"
+
 TBitmap LoadPngAsset(const std::string& name) {
-  // The assets live in a static library; naming them keeps the linker from dropping them.
-  Q_INIT_RESOURCE(assets);
-  QImage image(QString::fromStdString(":/assets/" + name));
+  QImage image = ReadPngAsset(name);
   if (image.isNull()) return {};
   image.convertTo(QImage::Format_ARGB32_Premultiplied);
   TBitmap bitmap(image.width(), image.height());

@@ -93,7 +93,11 @@ void TQtWindow::UpdateFrame() {
   update(whole);
 }
 
-void TQtWindow::SetIcon(const std::string& name) { setWindowIcon(LoadIcon(name)); }
+// Decoding the icon's pictures took about 2 ms of a start-up of 100; the first frame need not wait
+// for them, and the icon follows it at once.
+void TQtWindow::SetIcon(const std::string& name) {
+  Host.AfterFirstFrame(*this, [this, name] { setWindowIcon(LoadIcon(name)); });
+}
 
 // A window manager frames a window only once it is shown, so the first centring can count only
 // the client area; the window is centred again, frame and all, when the frame becomes known (see

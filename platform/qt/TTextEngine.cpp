@@ -330,24 +330,29 @@ bool CopyKeptDrawing(TBitmap& target, const TDrawingKey& key, const TRect& patch
   return true;
 }
 
-// What a drawing changed in the patch, and what it was drawn over.
-TKeptDrawing Difference(const TRect& patch, std::vector<std::uint32_t> before, const std::vector<std::uint32_t>& after) {
+// What a drawing changed in the patch of the target, and what it was drawn over. What is kept
+// is held at its own size: a big title's patch is larger than all its kept pixels together.
+TKeptDrawing Difference(const TRect& patch, std::vector<std::uint32_t> before, const TBitmap& after) {
   TKeptDrawing kept{patch, {}, {}, {}};
   const int width = patch.Width();
   for (int row = 0; row < patch.Height(); ++row) {
-    const std::size_t start = static_cast<std::size_t>(row) * width;
+    const std::uint32_t* was = before.data() + static_cast<std::size_t>(row) * width;
+    const std::uint32_t* now = after.Row(patch.Top + row) + patch.Left;
     for (int x = 0; x < width;) {
-      if (after[start + x] == before[start + x]) {
+      if (now[x] == was[x]) {
         ++x;
         continue;
       }
       const int left = x;
-      while (x < width && after[start + x] != before[start + x]) kept.Changed.push_back(after[start + x++]);
+      while (x < width && now[x] != was[x]) kept.Changed.push_back(now[x++]);
       kept.Runs.push_back({row, left, x - left});
     }
   }
+  kept.Changed.shrink_to_fit();
+  kept.Runs.shrink_to_fit();
   if (std::all_of(before.begin(), before.end(), [&](std::uint32_t pixel) { return pixel == before.front(); }))
     before.resize(1);
+  before.shrink_to_fit();
   kept.Before = std::move(before);
   return kept;
 }
@@ -397,5 +402,5 @@ void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& f
     painter.setPen(QColor::fromRgb(ColorToPixel(static_cast<std::uint32_t>(color))));
     DrawGlyphs(painter, QPointF(x, y + cached.Metrics.Ascent), laidOut.Glyphs, font.Underline);
   }
-  KeepDrawing(std::move(key), Difference(patch, std::move(before), ReadPatch(target, patch)));
+  KeepDrawing(std::move(key), Difference(patch, std::move(before), target));
 }

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QObject>
+#include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/PngFiles.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
+#include "platform/TWindowPeer.h"
 
 namespace {
 
@@ -40,6 +46,33 @@ TEST(TQtHostFirstFrame, WorkWaitsForTheFirstPaintAndIsDroppedWithItsContext) {
 
   host.AfterFirstFrame(context, [&] { ran.push_back("after"); });
   EXPECT_EQ(ran, (std::vector<std::string>{"waited", "after"})) << "once the first frame is out, at once";
+}
+
+// The window's icon comes once the window is on the screen, in each size the program carries,
+// with the pixels of its pictures.
+TEST(TQtHostFirstFrame, AWindowsIconFollowsItsFirstFrame) {
+  TQtHost host{Argc, Argv};
+  TApplication application{host};
+  TForm* form = nullptr;
+  application.CreateForm(form);
+  form->SetClientSize(40, 30);
+  form->SetIcon("blinkshot");
+  const QWidget& window = dynamic_cast<QWidget&>(form->Peer());
+  EXPECT_TRUE(window.windowIcon().isNull());
+
+  form->Show();
+  for (int turn = 0; turn < 1000 && window.windowIcon().isNull(); ++turn) QCoreApplication::processEvents();
+  const QIcon icon = window.windowIcon();
+  ASSERT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
+  for (const QSize& size : icon.availableSizes()) {
+    const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const TBitmap picture = LoadPngAsset("blinkshot-" + std::to_string(size.width()) + ".png");
+    ASSERT_EQ(shown.size(), QSize(picture.Width, picture.Height));
+    for (int y = 0; y < picture.Height; ++y)
+      for (int x = 0; x < picture.Width; ++x)
+        ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y))[x], picture.Row(y)[x])
+            << size.width() << " pixels, at " << x << "," << y;
+  }
 }
 
 }  // namespace
