@@ -18,11 +18,11 @@ float Fraction(float value) { return Stored(value - std::trunc(static_cast<doubl
 // Trunc for the non-negative coordinates the walk sees: the whole-number part.
 int WholePart(float value) { return static_cast<int>(value); }
 
+using TLanes = double __attribute__((vector_size(16)));
+
 // What nearbyint gives under the default rounding mode, halves to the even neighbour, for
 // values below 2^51 either way, without a library call per channel: adding 1.5 * 2^52 leaves no
 // bits for a fraction, so the sum is rounded to a whole number as it is stored.
-using TLanes = double __attribute__((vector_size(16)));
-
 TLanes RoundHalfToEven(TLanes value) {
   constexpr double Shift = 0x1.8p52;
   return (value + Shift) - Shift;

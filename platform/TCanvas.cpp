@@ -349,7 +349,6 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
   return blockHeight;
 }
 
-
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   const TPoint at{x + Origin.X, y + Origin.Y};
   const TRect area = DrawableArea().Intersect(Bounds(at.X, at.Y, picture.Width, picture.Height));

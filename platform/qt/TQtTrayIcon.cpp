@@ -4,8 +4,8 @@
 
 #include "platform/TApplication.h"
 #include "platform/THost.h"
-#include "platform/qt/TQtHost.h"
 #include "platform/TTrayIcon.h"
+#include "platform/qt/TQtHost.h"
 #include "platform/qt/TQtIcons.h"
 
 TQtTrayIcon::TQtTrayIcon(TQtHost& host, TTrayIcon& icon) : Icon(icon) {

@@ -56,7 +56,7 @@ private:
 
   TQtHost& Host;
   TForm& Form;
-  // The form's buffer is what the window shows, but for these two. Invalidated areas are
+  // The form's buffer is what the window shows, but for the first two. Invalidated areas are
   // rendered once the loop is idle, and Qt is asked to update only the pixels that changed,
   // so the window system is sent those and not the whole area.
   QRegion Unrendered;

@@ -43,17 +43,18 @@ start_desktop() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
-  # xprop succeeds whether or not the property is there: it fails only when the display does not
-  # answer.
-  for _ in $(seq 100); do xprop -root -len 0 WM_NAME >/dev/null 2>&1 && break; sleep 0.1; done
-  xprop -root -len 0 WM_NAME >/dev/null 2>&1 || fail "the display $DISPLAY does not answer"
+  for _ in $(seq 100); do display_answers && break; sleep 0.1; done
+  display_answers || fail "the display $DISPLAY does not answer"
   [ "$manager" = none ] || start_openbox
 }
 
+# xprop succeeds whether or not the property is there: it fails only when the display does not
+# answer, and it is the window id that tells whether a window manager announced itself.
+display_answers() { xprop -root -len 0 WM_NAME >/dev/null 2>&1; }
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
 
 # Openbox, started again when it ends without announcing itself: on a loaded machine it has once
-# failed to open a display that answered.
+# failed to open the display it was given.
 start_openbox() {
   local pid
   for _ in 1 2 3; do
