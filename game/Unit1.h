@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/TForm.h"
 
@@ -68,6 +69,10 @@ public:
   void CoolTrayIcon1DblClick(TObject* Sender);  // also "Show/Hide window"
   void About1Click(TObject* Sender);
   void Exit1Click(TObject* Sender);
+
+  // The countdown while a game runs, for assistive technologies to read; it is not announced
+  // at every tick.
+  std::string AccessibleDescription() const override;
 
 private:
   void LoadDesign();
