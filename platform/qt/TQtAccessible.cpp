@@ -1,9 +1,12 @@
 #include "platform/qt/TQtAccessible.h"
 
 #include <QAccessible>
+#include <QAccessibleApplication>
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/TControl.h"
 #include "platform/TForm.h"
@@ -148,8 +151,41 @@ private:
   TControl& Control;
 };
 
+// The application's windows as Qt lists them, and after them our open popups, which Qt leaves
+// out: a menu opened from the tray would otherwise be nowhere in the tree while it is open.
+class TQtAccessibleApplication : public QAccessibleApplication {
+public:
+  int childCount() const override { return QAccessibleApplication::childCount() + static_cast<int>(Popups().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const int windows = QAccessibleApplication::childCount();
+    if (index < windows) return QAccessibleApplication::child(index);
+    const std::vector<QWidget*> popups = Popups();
+    const auto popup = static_cast<std::size_t>(index - windows);
+    return popup < popups.size() ? QAccessible::queryAccessibleInterface(popups[popup]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const int index = QAccessibleApplication::indexOfChild(child);
+    if (index >= 0) return index;
+    const std::vector<QWidget*> popups = Popups();
+    for (std::size_t i = 0; i < popups.size(); ++i)
+      if (QAccessible::queryAccessibleInterface(popups[i]) == child)
+        return QAccessibleApplication::childCount() + static_cast<int>(i);
+    return -1;
+  }
+
+private:
+  static std::vector<QWidget*> Popups() {
+    std::vector<QWidget*> popups;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (dynamic_cast<TQtWindow*>(widget) != nullptr && widget->isVisible() && widget->windowType() == Qt::Popup)
+        popups.push_back(widget);
+    return popups;
+  }
+};
+
 QAccessibleInterface* CreateAccessibleInterface(const QString&, QObject* object) {
   if (auto* window = dynamic_cast<TQtWindow*>(object)) return new TQtAccessibleWindow(*window);
+  if (object == qApp) return new TQtAccessibleApplication;
   return nullptr;
 }
 
