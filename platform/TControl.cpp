@@ -129,9 +129,10 @@ bool TControl::CanFocus() const { return FVisible && FEnabled && AccessibleRole(
 bool TControl::Focused() const { return FParent != nullptr && FParent->FocusedControl() == this; }
 
 // A hidden control's changes are not news: it is not in the tree. Its hiding is, and is sent
-// once it is hidden.
+// once it is hidden. Nothing on a hidden form is news either: the form's showing is, and the
+// desktop announces that.
 void TControl::NotifyAccessible(TAccessibleEvent event) {
-  if (FParent == nullptr || AccessibleRole() == arNone) return;
+  if (FParent == nullptr || !FParent->Visible() || AccessibleRole() == arNone) return;
   if (!FVisible && event != aeHide) return;
   FParent->Peer().NotifyAccessible(*this, event);
 }

@@ -74,9 +74,12 @@ private:
   TQtWindow& Window;
 };
 
-// One windowless control: the four answers of the platform, and the press action, which runs
-// the control's click through the form's guards.
-class TQtAccessibleControl : public QAccessibleInterface, public QAccessibleActionInterface {
+// One windowless control: the four answers of the platform; the press action, which runs the
+// control's click through the form's guards; and for a text, its name as text that a screen
+// reader can read by the word or the line, with no caret and nothing selected.
+class TQtAccessibleControl : public QAccessibleInterface,
+                             public QAccessibleActionInterface,
+                             public QAccessibleTextInterface {
 public:
   TQtAccessibleControl(TQtWindow& window, TControl& control) : Window(window), Control(control) {}
 
@@ -119,6 +122,7 @@ public:
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface && HasPress()) return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::TextInterface && IsText()) return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
   }
 
@@ -141,7 +145,31 @@ public:
         Qt::QueuedConnection);
   }
 
+  // ---- QAccessibleTextInterface ----
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    return text(QAccessible::Name).mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(text(QAccessible::Name).size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = offset;
+    return {};
+  }
+
 private:
+  bool IsText() const {
+    const TAccessibleRole role = Control.AccessibleRole();
+    return role == arStaticText || role == arReadOnlyText;
+  }
   bool HasPress() const {
     const TAccessibleRole role = Control.AccessibleRole();
     return role == arPushButton || role == arMenuItem;

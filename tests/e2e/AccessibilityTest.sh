@@ -3,7 +3,8 @@
 # control would: a private D-Bus session with at-spi2-core's bus launcher and registry, and
 # pyatspi as the client. The title screen's buttons are found by name with their roles and
 # screen boxes; "START!" pressed through its action starts the game; the block is in no tree and
-# is clicked by sight; at time's up the score is read; the tray menu's items and the about
+# is clicked by sight; the screen change and time's up are heard as events, the countdown is
+# not; at time's up the score is read; the tray menu's items and the about
 # window's buttons are listed while they are open; "Exit" pressed through its action ends the
 # program.
 source "$(dirname "$0")/desktop.sh"
@@ -13,11 +14,7 @@ LAUNCHER=/usr/libexec/at-spi-bus-launcher
 
 start_desktop
 start_tray
-dbus-daemon --session --nofork --print-address=4 4>"$WORK/bus" >"$WORK/dbus.log" 2>&1 &
-CHILDREN+=($!)
-for _ in $(seq 50); do [ -s "$WORK/bus" ] && break; sleep 0.1; done
-[ -s "$WORK/bus" ] || fail "no D-Bus session"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+start_session_bus
 # The launcher starts the accessibility bus and the registry on it, and tells every program on
 # the session that assistive technologies are on, as a desktop does when a screen reader runs.
 "$LAUNCHER" --launch-immediately --a11y=1 >"$WORK/atspi.log" 2>&1 &
@@ -65,8 +62,9 @@ atspi press Blinkshot Back || fail "\"Back\" cannot be pressed"
 # ---- A game: started by its action, the block clicked by sight ----
 wait_tree Blinkshot "|START!|"
 # What a screen reader would hear from here to time's up.
-atspi events 22 >"$WORK/events.txt" &
+/usr/bin/python3 "$HELPERS/atspi.py" events 120 >"$WORK/events.txt" 2>>"$WORK/atspi-client.log" &
 LISTENER=$!
+CHILDREN+=("$LISTENER")
 sleep 2
 atspi press Blinkshot 'START!' || fail "\"START!\" cannot be pressed"
 for _ in $(seq 50); do
@@ -89,7 +87,8 @@ for _ in $(seq 100); do
 done
 grep -qxF "label|1|se|$(box 160 119 489 257)" "$WORK/timesup.txt" || fail "no score of 1 read: $(cat "$WORK/timesup.txt")"
 grep -q "^label|Time’s up!|" "$WORK/timesup.txt" || fail "no \"Time’s up!\" read: $(cat "$WORK/timesup.txt")"
-wait "$LISTENER" || true
+sleep 1
+kill "$LISTENER"
 # The title screen went, and time's up came with its score; the countdown was never announced.
 for heard in "object:state-changed:showing|push button|START!" "object:state-changed:showing|push button|Continue" \
              "object:state-changed:showing|label|Time’s up!" "object:property-change:accessible-name|label|1"; do

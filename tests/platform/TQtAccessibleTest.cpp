@@ -75,6 +75,8 @@ TEST_F(QtAccessibleTest, WindowListsItsShownControls) {
   QAccessibleInterface* title = window->child(0);
   EXPECT_EQ(title->role(), QAccessible::StaticText);
   EXPECT_EQ(title->text(QAccessible::Name), "Title");
+  ASSERT_NE(title->textInterface(), nullptr);
+  EXPECT_EQ(title->textInterface()->text(0, title->textInterface()->characterCount()), "Title");
   QAccessibleInterface* start = window->child(1);
   EXPECT_EQ(start->role(), QAccessible::Button);
   EXPECT_EQ(start->text(QAccessible::Name), "START!");
