@@ -77,6 +77,13 @@ atspi tree Blinkshot >"$WORK/game.txt" || true
 [ ! -s "$WORK/game.txt" ] || fail "the game screen shows assistive technologies something: $(cat "$WORK/game.txt")"
 read -r x y <<<"$block"
 click_at "$WIN" "$x" "$y"
+# The countdown runs and can be read as the window's description.
+for _ in $(seq 50); do
+  countdown=$(atspi description Blinkshot) || true
+  [[ "$countdown" =~ ^[0-9]+$ ]] && break
+  sleep 0.2
+done
+[[ "$countdown" =~ ^[0-9]+$ ]] || fail "no countdown to read: '$countdown'"
 
 # ---- Time's up: the score is read ----
 sleep 14

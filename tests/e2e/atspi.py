@@ -6,7 +6,8 @@ Commands (each prints what it found, one line per node, and exits 1 when it is n
                            (s: showing, e: enabled, f: focusable) and screen box x,y,w,h
   menu                     the children of the program's open popup menu, as tree prints them
   press TITLE NAME         the press action of the child NAME of the window TITLE
-  description TITLE NAME   the description of the child NAME of the window TITLE
+  description TITLE [NAME] the description of the child NAME of the window TITLE, or of the
+                           window itself
   events SECONDS           the program's events that screen readers follow, for that long, one
                            line each: type, role and name of what it is about
 """
@@ -93,7 +94,8 @@ def main(args):
             sys.exit(f"{args[2]!r} has no press action, only {names}")
         action.doAction(names.index("Press") if "Press" in names else names.index("press"))
     elif command == "description":
-        print(child_named(window_named(args[1]), args[2]).description)
+        window = window_named(args[1])
+        print(child_named(window, args[2]).description if len(args) > 2 else window.description)
     elif command == "events":
         listen(float(args[1]))
     else:
