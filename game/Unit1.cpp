@@ -249,15 +249,17 @@ void TForm1::PaintBox1Paint(TObject*) {
     throw;
   }
   std::optional<std::string> averageLine;
-  if (shown.Average) averageLine = "Average score: " + *shown.Average;
-  if (averageLine) Label3->SetCaption(*averageLine);
+  if (shown.Average) {
+    averageLine = "Average score: " + *shown.Average;
+    Label3->SetCaption(*averageLine);
+  }
   PaintBox1->SetAccessibleDescription(DescribeScoreGraph(averageLine, shown.Scores));
 }
 
 // ---- Keys ----
 
-// The buttons take no focus, so the keys act on the screen as a whole: Enter and Space press its
-// main button, Escape its "Back", Ctrl+Q ends the program. No key clicks the block.
+// Until Tab gives a button the focus, the keys act on the screen as a whole: Enter and Space press
+// its main button, Escape its "Back", Ctrl+Q ends the program. No key clicks the block.
 void TForm1::FormKeyDown(TObject*, TVirtualKey& Key, TShiftState Shift) {
   TKX_Button* pressed = nullptr;
   if (Key == 'Q' && (Shift & ssCtrl) != 0) {
