@@ -98,7 +98,7 @@ sleep 1
 kill "$LISTENER"
 # The title screen went, and time's up came with its score; the countdown was never announced.
 for heard in "object:state-changed:showing|push button|START!" "object:state-changed:showing|push button|Continue" \
-             "object:state-changed:showing|label|Time’s up!" "object:property-change:accessible-name|label|1"; do
+             "object:state-changed:showing|label|Time’s up!" "object:state-changed:showing|label|1"; do
   grep -qxF "$heard" "$WORK/events.txt" || fail "not heard: $heard; heard: $(cat "$WORK/events.txt")"
 done
 ! grep -q "accessible-description|frame" "$WORK/events.txt" || fail "the countdown was announced"

@@ -15,13 +15,13 @@
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
 #include "platform/TApplication.h"
-#include "platform/TLabel.h"
-#include "platform/TMemo.h"
-#include "platform/TMenuItem.h"
-#include "platform/TMenuWindow.h"
-#include "platform/TPaintBox.h"
-#include "platform/TPngSpeedButton.h"
-#include "platform/TPopupMenu.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TMemo.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TMenuWindow.h"
+#include "platform/controls/TPaintBox.h"
+#include "platform/controls/TPngSpeedButton.h"
+#include "platform/menu/TPopupMenu.h"
 #include "platform/TTimer.h"
 #include "platform/test/TTestHost.h"
 #include "tests/support/TempFolder.h"
@@ -226,8 +226,8 @@ TEST_F(AccessibilityTest, ScreenChangesAndTimesUpAreAnnounced) {
   // The countdown can still be read.
   EXPECT_EQ(Form1->AccessibleDescription(), "1");
   Host.Advance(1);
-  EXPECT_EQ(Host.AccessibleNotes,
-            Notes({{"KX_Button2", aeShow}, {"Label1", aeShow}, {"Label4", aeShow}, {"Label4", aeNameChange}}));
+  // The score is written before it shows, so it is heard with the screen.
+  EXPECT_EQ(Host.AccessibleNotes, Notes({{"Label1", aeShow}, {"Label4", aeShow}, {"KX_Button2", aeShow}}));
   EXPECT_EQ(Form1->Label4->AccessibleName(), "1");
   EXPECT_EQ(Form1->AccessibleDescription(), "");
 
@@ -235,11 +235,11 @@ TEST_F(AccessibilityTest, ScreenChangesAndTimesUpAreAnnounced) {
   Host.Advance(ContinueGuard);
   Host.DoAccessibleAction(*Form1->KX_Button2);
   EXPECT_EQ(Host.AccessibleNotes, Notes({{"Label1", aeHide},
-                                         {"Label3", aeShow},
                                          {"Label4", aeHide},
                                          {"KX_Button2", aeHide},
-                                         {"KX_Button7", aeShow},
                                          {"PaintBox1", aeShow},
+                                         {"Label3", aeShow},
+                                         {"KX_Button7", aeShow},
                                          {"Label3", aeNameChange},
                                          {"PaintBox1", aeDescriptionChange}}));
 }

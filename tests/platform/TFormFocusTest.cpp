@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TPaintBox.h"
+#include "platform/controls/TPaintBox.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
-#include "platform/TLabel.h"
-#include "platform/TPaintBox.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TPaintBox.h"
 #include "platform/TWindowPeer.h"
 #include "platform/qt/TQtHost.h"
 
