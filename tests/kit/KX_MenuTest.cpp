@@ -187,8 +187,8 @@ TColor Plain(TColor color) { return ResolveColor(color); }
 // at the places the rules give.
 class TItemPicture {
 public:
-  TItemPicture(int width, int height, TColor background)
-      : Picture(width, height, ColorToPixel(static_cast<std::uint32_t>(Plain(background)))) {}
+  TItemPicture(int width, int height, TColor background, const TImageList& images)
+      : Picture(width, height, ColorToPixel(static_cast<std::uint32_t>(Plain(background)))), Images(images) {}
 
   void Fill(const TRect& rect, TColor color) {
     const TRect inside = rect.Intersect({0, 0, Picture.Width, Picture.Height});
@@ -225,9 +225,10 @@ public:
     canvas.Brush.Style = bsClear;
     canvas.DrawText(text, rect, DT_EXTERNALLEADING | flags);
   }
-  void Image(const TImageList& images, int index, bool enabled = true) {
+  // One of the menu's pictures at the picture place (4, 2).
+  void Image(int index, bool enabled = true) {
     TCanvas canvas(Picture);
-    images.Draw(canvas, 4, 2, index, enabled);
+    Images.Draw(canvas, 4, 2, index, enabled);
   }
   // The tick through its nine points from the picture place (4, 2); each segment, straight or
   // diagonal, without its end pixel.
@@ -246,6 +247,7 @@ public:
 
 private:
   void Set(int x, int y, TColor color) { Picture.Row(y)[x] = ColorToPixel(static_cast<std::uint32_t>(Plain(color))); }
+  const TImageList& Images;
 };
 
 // The caption's place: after the margin and the gutter, one pixel further in without a hint.
@@ -281,11 +283,13 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(1);
        }},
       {"highlighted: bands split at rows 10 and 11, one pixel in, under the frame", about, true, {}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedHighlight(p);
          p.Text("About", CaptionRect(w, h, false), false, FontSelectedColor);
+         p.Image(1);
        }},
       {"highlighted with a hint: the split lies under the bold caption",
        {.Caption = "Show", .Hint = "Second line", .ImageIndex = 0}, true, {}, 34,
@@ -296,12 +300,14 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
          p.Frame(SelectionBorderColor, true);
          p.Text("Show", CaptionRect(w, h, true), true, FontSelectedColor);
          p.Text("Second line", {30, 17, w - 4, h}, false, FontSelectedColor);
+         p.Image(0);
        }},
       {"highlighted but disabled: no band or frame, disabled text and picture",
        {.Caption = "About", .Enabled = false, .ImageIndex = 1}, true, {}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontDisabledColor);
+         p.Image(1, false);
        }},
       {"disabled with NoDisabledIcon: no picture", {.Caption = "About", .Enabled = false, .ImageIndex = 1}, false,
        {.NoDisabledIcon = true}, 21,
@@ -316,12 +322,14 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
          p.Band(0, 21, GradientStart3, GradientEnd3);
          p.Frame(SelectionBorderColor, true);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(1);
        }},
       {"checked toggle highlighted: the ordinary highlight",
        {.Caption = "About", .Checked = true, .ImageIndex = 1, .Tag = 1}, true, {}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedHighlight(p);
          p.Text("About", CaptionRect(w, h, false), false, FontSelectedColor);
+         p.Image(1);
        }},
       {"checked: the tick in the font colour instead of its own picture",
        {.Caption = "About", .Checked = true, .ImageIndex = 1}, false, {}, 21,
@@ -335,12 +343,15 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(1);
+         p.Tick(FontColor);
        }},
       {"checked with CheckedImageIndex 2: that picture", {.Caption = "About", .Checked = true, .ImageIndex = 1},
        false, {.CheckedImageIndex = 2}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(2);
        }},
       {"checked with CheckedImageIndex 5 of three pictures: nothing in its place",
        {.Caption = "About", .Checked = true, .ImageIndex = 1}, false, {.CheckedImageIndex = 5}, 21,
@@ -361,6 +372,7 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
        [](TItemPicture& p, int w, int h) {
          p.Fill({0, 0, w, h}, clMenuHighlight);
          p.Text("About", CaptionRect(w, h, false), false, clHighlightText);
+         p.Image(1);
        }},
       {"NoVisualStyle toggle: a plain rectangle in the highlight colour",
        {.Caption = "About", .Checked = true, .ImageIndex = 1, .Tag = 1}, false, {.NoVisualStyle = true}, 21,
@@ -369,6 +381,7 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
          p.Gutter(clBtnFace, clBtnFace);
          p.Frame(clHighlight, false);
          p.Text("About", CaptionRect(w, h, false), false, clWindowText);
+         p.Image(1);
        }},
       {"shortcut: right-aligned in the caption's place, same style",
        {.Caption = "Save", .ShortCut = ShortCut('S', ssCtrl)}, false, {}, 21,
@@ -387,19 +400,8 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
     TMenuWindow& window = Show(menu, item, c.Selected);
     const TRect rect = window.ItemRect(item);
     ASSERT_EQ(rect.Height(), c.Height);
-    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor);
+    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor, Images);
     c.Expected(expected, rect.Width(), rect.Height());
-    // Pictures go last, over text and faces, in the place and look the rules give.
-    const bool ownPicture = !c.Item.Checked || c.Item.Tag == 1 || c.Palette.ShowCheckedIcon;
-    if (!c.Item.Enabled) {
-      if (!c.Palette.NoDisabledIcon) expected.Image(Images, c.Item.ImageIndex, false);
-    } else if (c.Item.ImageIndex >= 0 && ownPicture) {
-      expected.Image(Images, c.Item.ImageIndex);
-    }
-    if (c.Item.Enabled && c.Item.Checked && c.Item.Tag != 1) {
-      if (c.Palette.CheckedImageIndex == 2) expected.Image(Images, 2);
-      if (c.Palette.ShowCheckedIcon) expected.Tick(FontColor);
-    }
     EXPECT_TRUE(ScreenShows(Test.Host, window, rect, expected.Picture));
     menu.CloseMenu();
     WriteBuiltInPalette();
@@ -455,7 +457,7 @@ TEST_F(KX_MenuTest, SeparatorsAreARuleOrATitledBandAndOnlyImagesGiveThemAGutter)
     MakeItem(menu, {.Caption = "Show/Hide window"}, Main);
     TMenuWindow& window = Show(menu, separator);
     const TRect rect = window.ItemRect(separator);
-    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor);
+    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor, Images);
     c.Expected(expected, rect.Width(), rect.Height());
     EXPECT_TRUE(ScreenShows(Test.Host, window, rect, expected.Picture));
     menu.CloseMenu();
@@ -470,7 +472,7 @@ TEST_F(KX_MenuTest, AlwaysHasGutterGivesOrdinaryItemsAGutterWithoutImages) {
   TMenuItem& separator = MakeItem(menu, {.Caption = "-"}, Main);
   TMenuWindow& window = Show(menu, item);
   const TRect itemRect = window.ItemRect(item);
-  TItemPicture expected(itemRect.Width(), itemRect.Height(), ItemBackgroundColor);
+  TItemPicture expected(itemRect.Width(), itemRect.Height(), ItemBackgroundColor, Images);
   ThemedRest(expected);
   expected.Text("About", CaptionRect(itemRect.Width(), itemRect.Height(), false), false, FontColor);
   EXPECT_TRUE(ScreenShows(Test.Host, window, itemRect, expected.Picture));
