@@ -18,6 +18,7 @@
 #include "platform/menu/TMenuItem.h"
 #include "platform/menu/TMenuWindow.h"
 #include "platform/menu/TPopupMenu.h"
+#include "tests/support/KitFaces.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TestApp.h"
 
@@ -200,21 +201,17 @@ public:
     Fill({0, 0, 26, Picture.Height}, fill);
     Fill({26, 0, 27, Picture.Height}, line);
   }
-  // Rows top..top+height-1, one pixel in from either side; row i mixes i/height of the way.
+  // Rows top..top+height-1, one pixel in from either side.
   void Band(int top, int height, TColor start, TColor end) {
     for (int i = 0; i < height; ++i)
-      Fill({1, top + i, Picture.Width - 1, top + i + 1},
-           BlendColors(start, end, static_cast<std::uint8_t>(256 * i / height)));
+      Fill({1, top + i, Picture.Width - 1, top + i + 1}, BandRowColor(start, end, i, height));
   }
-  // The outline of the whole item; cut corners leave the four corner pixels as they were.
+  // The outline of the whole item, its corners cut or not.
   void Frame(TColor color, bool cutCorners) {
-    const int right = Picture.Width - 1;
-    const int bottom = Picture.Height - 1;
-    for (int y = 0; y <= bottom; ++y)
-      for (int x = 0; x <= right; ++x) {
-        const bool edge = x == 0 || y == 0 || x == right || y == bottom;
-        const bool corner = (x == 0 || x == right) && (y == 0 || y == bottom);
-        if (edge && !(corner && cutCorners)) Set(x, y, color);
+    for (int y = 0; y < Picture.Height; ++y)
+      for (int x = 0; x < Picture.Width; ++x) {
+        const TOutlinePlace place = OutlinePlace(x, y, Picture.Width, Picture.Height);
+        if (place == TOutlinePlace::Edge || (place == TOutlinePlace::Corner && !cutCorners)) Set(x, y, color);
       }
   }
   void Text(const std::string& text, TRect rect, bool bold, TColor color, unsigned flags = 0) {
