@@ -7,6 +7,7 @@
 #include "game/ScoreTally.h"
 #include "game/SmoothLine.h"
 #include "kit/KX_Color.h"
+#include "kit/Translation.h"
 #include "platform/TCanvas.h"
 #include "platform/TLocale.h"
 
@@ -137,7 +138,8 @@ std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry
 
   const TScoreTally tally = TallyScores(store);
   if (tally.Count == 0) {
-    canvas.TextOut(10, 10, "No scores found.");
+    // TRANSLATORS: written inside the empty graph's frame, 489 by 361 pixels, Tahoma 10 px bold.
+    canvas.TextOut(10, 10, Translate("No scores found."));
     return std::nullopt;
   }
   const std::span<const std::int32_t> drawn = tally.Newest;
