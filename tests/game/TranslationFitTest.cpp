@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/TPngSpeedButton.h"
 #include "platform/TPopupMenu.h"
 #include "platform/TTextEngine.h"
+#include "tests/support/Languages.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 #include "tools/GameDriver.h"
@@ -35,10 +35,7 @@ constexpr int Margin = 300;
 // The languages with a catalogue in the build, and English, the texts as written.
 std::vector<std::string> Languages() {
   std::vector<std::string> languages{"en"};
-  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "locale";
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (std::filesystem::exists(entry.path() / "LC_MESSAGES" / "blinkshot.mo")) languages.push_back(entry.path().filename());
-  std::sort(languages.begin() + 1, languages.end());
+  for (const std::string& language : BuiltLanguages()) languages.push_back(language);
   return languages;
 }
 
@@ -95,11 +92,7 @@ protected:
 
   TranslationFit() {
     setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1);
-    // The C.UTF-8 locale is on every machine; in the plain C locale gettext would not listen.
-    unsetenv("LC_ALL");
-    setenv("LC_MESSAGES", "C.UTF-8", 1);
-    setenv("LANGUAGE", GetParam().c_str(), 1);
-    StartTranslation();
+    SpeakLanguage(GetParam());
     StartBlinkshot(Test.App);
   }
 

@@ -3,23 +3,14 @@
 // platform's sentences said in the player's language.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "kit/Translation.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
+#include "tests/support/Languages.h"
 
 namespace {
-
-// The language as a player's environment names it. The C.UTF-8 locale is on every machine, so
-// the test does not depend on which locales are installed.
-void SpeakLanguage(const char* language, const char* messagesLocale = "C.UTF-8") {
-  unsetenv("LC_ALL");
-  setenv("LC_MESSAGES", messagesLocale, 1);
-  setenv("LANGUAGE", language, 1);
-  StartTranslation();
-}
 
 TEST(Translation, FormatTextFillsPlaceholdersInAnyOrder) {
   struct Case {
