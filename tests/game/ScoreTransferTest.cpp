@@ -245,8 +245,9 @@ TEST_F(ScoreTransferTest, ImportReportSpeaksThePlayersLanguage) {
     const char* second;  // the same 3 again
   };
   const Case cases[] = {
-      {"de", "3 Ergebnisse hinzugefügt; 0 waren schon vorhanden.\n", "0 Ergebnisse hinzugefügt; 3 waren schon vorhanden.\n"},
-      {"fr", "3 scores ajoutés ; 0 était déjà présent.\n", "0 score ajouté ; 3 étaient déjà présents.\n"},
+      {"de", "3 Ergebnisse hinzugefügt; 0 waren schon vorhanden.\n",
+       "0 Ergebnisse hinzugefügt; 3 waren schon vorhanden.\n"},
+      {"fr", "3 scores ajoutés\u00a0; 0 était déjà présent.\n", "0 score ajouté\u00a0; 3 étaient déjà présents.\n"},
       {"ru", "Добавлено 3 результата; 0 уже были сохранены.\n", "Добавлено 0 результатов; 3 уже были сохранены.\n"},
       {"ja", "3 件のスコアを追加しました。0 件は記録済みでした。\n", "0 件のスコアを追加しました。3 件は記録済みでした。\n"},
   };

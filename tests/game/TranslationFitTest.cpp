@@ -54,7 +54,8 @@ TRect Difference(const TBitmap& a, const TBitmap& b) {
   TRect box{a.Width, a.Height, 0, 0};
   for (int y = 0; y < a.Height; ++y)
     for (int x = 0; x < a.Width; ++x)
-      if (a.Row(y)[x] != b.Row(y)[x]) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+      if (a.Row(y)[x] != b.Row(y)[x])
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
   if (box.Left >= box.Right) return {};
   return box.Offset(-Margin, -Margin);
 }
@@ -122,7 +123,8 @@ protected:
     ExpectGlyphs(label.Font(), label.Caption());
     const bool autoSize = label.AutoSize();
     label.SetAutoSize(false);
-    const TRect ink = TextInk(label, {label.Width() + Margin, label.Height() + Margin}, [](TLabel& l) { return l.Caption(); });
+    const TSize painted{label.Width() + Margin, label.Height() + Margin};
+    const TRect ink = TextInk(label, painted, [](TLabel& l) { return l.Caption(); });
     label.SetAutoSize(autoSize);
     ExpectInside(label.Caption(), ink, room);
   }
@@ -184,7 +186,9 @@ TEST_P(TranslationFit, AboutWindowTextsFitTheirBoxes) {
     const int besidePicture = about.PngSpeedButton1->Left();
     ExpectFits(*about.Label1, {0, 0, besidePicture - about.Label1->Left(), about.Label3->Top() - about.Label1->Top()});
     ExpectFits(*about.Label3, {0, 0, besidePicture - about.Label3->Left(), about.Label2->Top() - about.Label3->Top()});
-    ExpectFits(*about.Label2, {0, 0, about.ClientWidth() - 2 * about.Label2->Left(), about.KX_Button1->Top() - about.Label2->Top()});
+    const TLabel& copyright = *about.Label2;
+    ExpectFits(*about.Label2,
+               {0, 0, about.ClientWidth() - 2 * copyright.Left(), about.KX_Button1->Top() - copyright.Top()});
     about.Close();
   };
   host.ClickControl(*Form1->KX_Button5);
