@@ -4,7 +4,7 @@
 
 #include "generated/BuildSettings.h"
 #include "kit/Translation.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return {};

@@ -9,7 +9,7 @@
 #include "kit/KX_Color.h"
 #include "kit/Translation.h"
 #include "platform/TCanvas.h"
-#include "platform/TLocale.h"
+#include "platform/services/TLocale.h"
 
 namespace {
 

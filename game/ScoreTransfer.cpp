@@ -12,7 +12,7 @@
 #include "game/ScoreStore.h"
 #include "kit/Translation.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include <system_error>
 #include <vector>
 
-#include "generated/BuildSettings.h"
 #include "platform/TPlatformError.h"
 
 namespace {
 
 constexpr const char* Domain = "blinkshot";
+// Set by the build: share/locale from the games folder, ../share/locale.
+constexpr const char* LocaleFolderFromProgram = BLINKSHOT_LOCALE_FROM_PROGRAM;
 
 // The build tree keeps the catalogues in a locale folder beside the programs; an installed
 // program finds them where the install put them, the same way from wherever it was installed.

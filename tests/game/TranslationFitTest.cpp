@@ -15,13 +15,13 @@
 #include "kit/KX_Button.h"
 #include "kit/Translation.h"
 #include "platform/TCanvas.h"
-#include "platform/TLabel.h"
-#include "platform/TMemo.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPaintBox.h"
-#include "platform/TPngSpeedButton.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TTextEngine.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TMemo.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/controls/TPaintBox.h"
+#include "platform/controls/TPngSpeedButton.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/services/TTextEngine.h"
 #include "tests/support/Languages.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
@@ -96,6 +96,8 @@ protected:
     SpeakLanguage(GetParam());
     StartBlinkshot(Test.App);
   }
+  // The other tests of the program read the texts as written.
+  ~TranslationFit() override { SpeakLanguage("en"); }
 
   void ExpectGlyphs(const TFont& font, const std::string& text) {
     EXPECT_TRUE(HasEveryGlyph(font, text)) << "\"" << text << "\" has a character no face can draw";

@@ -7,12 +7,18 @@
 
 #include "kit/Translation.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 #include "tests/support/Languages.h"
 
 namespace {
 
-TEST(Translation, FormatTextFillsPlaceholdersInAnyOrder) {
+// Each test names its languages; the tests after it read the texts as written.
+class Translation : public ::testing::Test {
+protected:
+  ~Translation() override { SpeakLanguage("en"); }
+};
+
+TEST_F(Translation, FormatTextFillsPlaceholdersInAnyOrder) {
   struct Case {
     const char* format;
     std::string expected;
@@ -34,7 +40,7 @@ TEST(Translation, FormatTextFillsPlaceholdersInAnyOrder) {
   }
 }
 
-TEST(Translation, LanguageComesFromTheEnvironment) {
+TEST_F(Translation, LanguageComesFromTheEnvironment) {
   SpeakLanguage("de");
   EXPECT_EQ(Translate("Exit"), "Beenden");
   EXPECT_EQ(FormatText(Translate("Average score: %s"), {"4,2"}), "Durchschnitt: 4,2");
@@ -43,7 +49,7 @@ TEST(Translation, LanguageComesFromTheEnvironment) {
   EXPECT_EQ(Translate("Exit"), "Quitter");
 }
 
-TEST(Translation, EnglishWhereNoCatalogueAnswers) {
+TEST_F(Translation, EnglishWhereNoCatalogueAnswers) {
   SpeakLanguage("xx");  // no such catalogue
   EXPECT_EQ(Translate("Exit"), "Exit");
   EXPECT_EQ(Translate("Time’s up!"), "Time’s up!");
@@ -56,7 +62,7 @@ TEST(Translation, EnglishWhereNoCatalogueAnswers) {
 }
 
 // Russian has three forms: for 1, 21, 101...; for 2 to 4, 22 to 24...; and for the rest.
-TEST(Translation, PluralFormsFollowTheLanguagesRules) {
+TEST_F(Translation, PluralFormsFollowTheLanguagesRules) {
   SpeakLanguage("ru");
   struct Case {
     unsigned long count;
@@ -75,7 +81,7 @@ TEST(Translation, PluralFormsFollowTheLanguagesRules) {
   EXPECT_EQ(TranslatePlural("%s was already there.", "%s were already there.", 0), "%s était déjà présent.");
 }
 
-TEST(Translation, PlatformSentencesAreSaidInThePlayersLanguage) {
+TEST_F(Translation, PlatformSentencesAreSaidInThePlayersLanguage) {
   SpeakLanguage("de");
   const TPlatformError kept(SetDataFailed, "2009*03*07*14*05*09*045");
   EXPECT_STREQ(kept.what(), "Failed to set data for '2009*03*07*14*05*09*045'");
