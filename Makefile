@@ -36,9 +36,11 @@ package-check: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot blinkshot_manual blinkshot_changelog
 	scripts/package-check $(BUILD)/blinkshot
 
+# `make screens SCREENS_LANGUAGE=de` renders them in that language, into build/screens/de.
+SCREENS_LANGUAGE ?=
 screens: configure
-	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens
-	./$(BUILD)/blinkshot-screens $(BUILD)/screens
+	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens blinkshot_translations
+	./$(BUILD)/blinkshot-screens $(if $(SCREENS_LANGUAGE),--language=$(SCREENS_LANGUAGE) $(BUILD)/screens/$(SCREENS_LANGUAGE),$(BUILD)/screens)
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang, ASan and UBSan in its own folder.
 FUZZ_BUILD ?= build-fuzz

@@ -6,6 +6,7 @@
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
 #include "kit/KX_Variables.h"
+#include "kit/Translation.h"
 #include "platform/TApplication.h"
 #include "platform/TShell.h"
 #include "platform/controls/TImageList.h"
@@ -16,9 +17,6 @@ TFormAbout* FormAbout = nullptr;
 
 namespace {
 
-const std::string CaptionText = "About";
-const std::string VersionText = "Version " + std::string(ProgramVersion);
-const std::string WebsiteCaption = "Visit website";
 constexpr int BandHeight = 40;  // pixels
 
 template <class T>
@@ -53,7 +51,7 @@ void TFormAbout::LoadDesign() {
   PngSpeedButton1 = &MakeNamed<TPngSpeedButton>(*this, "PngSpeedButton1", Bounds(168, 8, 49, 25));
   PngSpeedButton1->LoadPng("fish.png");
   PngSpeedButton1->SetEnabled(false);
-  PngSpeedButton1->Hint = "This is REALLY important!";
+  PngSpeedButton1->Hint = Translate("This is REALLY important!");
   PngSpeedButton1->ShowHint = true;
 
   // The labels take the size of their text.
@@ -66,7 +64,8 @@ void TFormAbout::LoadDesign() {
   KX_Button1->SetImageList(PngImageList2);
   KX_Button1->SetImageIndex(1);
   KX_Button2 = &MakeNamed<TKX_Button>(*this, "KX_Button2", Bounds(128, 80, 89, 25));
-  KX_Button2->SetCaption("Close");
+  // TRANSLATORS: a button of 89 by 25 pixels beside its picture, in Tahoma 11 px.
+  KX_Button2->SetCaption(Translate("Close"));
   KX_Button2->SetImageList(PngImageList2);
   KX_Button2->SetImageIndex(0);
 }
@@ -83,14 +82,16 @@ void TFormAbout::BindHandlers() {
 
 void TFormAbout::FormCreate(TObject*) {
   DoubleBuffered = true;
-  SetCaption(CaptionText);
+  SetCaption(Translate("About"));
   Label1->SetCaption(Application->Title);
   Label2->SetCaption(std::string(CopyrightLine));
-  KX_Button1->SetCaption(WebsiteCaption);
+  // TRANSLATORS: a button of 113 by 25 pixels beside its picture, in Tahoma 11 px.
+  KX_Button1->SetCaption(Translate("Visit website"));
   ApplyFormTheme(*this);
 }
 
-void TFormAbout::FormShow(TObject*) { Label3->SetCaption(VersionText); }
+// TRANSLATORS: %s is the version number, such as 1.0.
+void TFormAbout::FormShow(TObject*) { Label3->SetCaption(FormatText(Translate("Version %s"), {ProgramVersion})); }
 
 // The colour is set at every paint, so a palette change made while the window was hidden shows
 // when it comes back. The window repaints only when the colour really changes.

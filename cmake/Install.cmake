@@ -1,15 +1,12 @@
 # Installing and packaging: the program, its desktop entry, icons in the hicolor theme, AppStream
 # metainfo and a manual page, with GNU's folder names under any prefix; `make package` wraps the
 # same files in a .deb.
-include(GNUInstallDirs)
-# Games have a folder of their own under every prefix (/usr/games, /usr/local/games), on the
-# default path of Debian and its kin.
-set(BLINKSHOT_INSTALL_GAMESDIR games CACHE PATH "Where the program is installed, under the prefix")
 # A package's documents go under its own lower-case name.
 set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/blinkshot)
 
 install(TARGETS blinkshot RUNTIME DESTINATION ${BLINKSHOT_INSTALL_GAMESDIR})
-install(FILES dist/blinkshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry and the metainfo carry their translations (cmake/Translations.cmake).
+install(FILES ${CMAKE_BINARY_DIR}/dist/blinkshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES assets/blinkshot-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME blinkshot.png)
@@ -17,7 +14,7 @@ endforeach()
 install(FILES assets/blinkshot.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The metainfo and the manual page name the version and the web address the program shows.
-configure_file(dist/blinkshot.metainfo.xml.in dist/org.example.blinkshot.metainfo.xml @ONLY)
+configure_file(dist/blinkshot.metainfo.xml.in dist/org.example.blinkshot.metainfo.xml.in @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/org.example.blinkshot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 configure_file(dist/blinkshot.6.in dist/blinkshot.6 @ONLY)
 add_custom_command(OUTPUT dist/blinkshot.6.gz
@@ -55,7 +52,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 file(STRINGS ${CMAKE_SOURCE_DIR}/dist/font-packages font_packages REGEX "^[^#]")
 list(JOIN font_packages ", " font_packages)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${font_packages}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The Japanese translation's glyphs come from a CJK face; a desktop set up for Japanese has one.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -6,6 +6,7 @@
 #include "game/CommandLine.h"
 #include "game/ScoreTransfer.h"
 #include "game/Startup.h"
+#include "kit/Translation.h"
 #include "platform/TApplication.h"
 #include "platform/THost.h"
 #include "platform/TPlatformError.h"
@@ -22,6 +23,7 @@ int Finish(const TCommandResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTranslation();
   const TCommandLine command = ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   switch (command.Command) {
     case TCommand::Help: std::fputs(UsageText().c_str(), stdout); return 0;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/ScoreStore.h"
+#include "kit/Translation.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : days[month - 1];
 }
 
-const std::string MissingHeader = "expected the header line '" + std::string(ScoreCsvHeader) + "'";
+std::string MissingHeader() { return FormatText(Translate("expected the header line '%s'"), {ScoreCsvHeader}); }
 
 // A field as an error message quotes it: on one line and short, whatever the file holds.
 std::string Quoted(std::string_view field) {
@@ -74,19 +75,21 @@ TScoreRow ParseRow(std::string_view line, const std::string& where) {
   const auto fail = [&](const std::string& reason) -> TScoreRow { throw TScoreFileError(where + reason); };
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos || line.find(',', comma + 1) != std::string_view::npos)
-    return fail("expected a time and a score separated by one comma");
+    return fail(Translate("expected a time and a score separated by one comma"));
   const std::string_view timeText = Unquote(line.substr(0, comma));
   const std::string_view scoreText = Unquote(line.substr(comma + 1));
   const std::optional<TDateTime> time = ParseIsoTime(timeText);
   if (!time) {
     const bool shaped = ReadFields(timeText, IsoPattern).has_value();
-    return fail(Quoted(timeText) + (shaped ? " is not a valid date and time" : " is not a time like 2009-03-07T14:05:09.045"));
+    return fail(FormatText(shaped ? Translate("%s is not a valid date and time")
+                                  : Translate("%s is not a time like 2009-03-07T14:05:09.045"),
+                           {Quoted(timeText)}));
   }
   const std::optional<std::int64_t> score = ParseWholeNumber(scoreText);
-  if (!score) return fail("the score " + Quoted(scoreText) + " is not a whole number");
+  if (!score) return fail(FormatText(Translate("the score %s is not a whole number"), {Quoted(scoreText)}));
   if (*score < LeastScore || *score > INT32_MAX)
-    return fail("the score " + std::string(scoreText) + " is out of range (" + std::to_string(LeastScore) + " to " +
-                std::to_string(INT32_MAX) + ")");
+    return fail(FormatText(Translate("the score %1$s is out of range (%2$s to %3$s)"),
+                           {scoreText, std::to_string(LeastScore), std::to_string(INT32_MAX)}));
   return {*time, static_cast<std::int32_t>(*score)};
 }
 
@@ -118,7 +121,7 @@ std::string WriteScoreCsv(std::span<const TScoreRow> rows) {
 std::vector<TScoreRow> ReadScoreCsv(std::string_view text, const std::string& fileName) {
   constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-  if (text.empty()) throw TScoreFileError(fileName + ":1: " + MissingHeader);
+  if (text.empty()) throw TScoreFileError(fileName + ":1: " + MissingHeader());
   std::vector<TScoreRow> rows;
   std::map<std::string, std::pair<std::int32_t, std::size_t>> seen;  // time -> score, line
   for (std::size_t number = 1; !text.empty(); ++number) {
@@ -128,15 +131,15 @@ std::vector<TScoreRow> ReadScoreCsv(std::string_view text, const std::string& fi
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string where = fileName + ":" + std::to_string(number) + ": ";
     if (number == 1) {
-      if (line != ScoreCsvHeader) throw TScoreFileError(where + MissingHeader);
+      if (line != ScoreCsvHeader) throw TScoreFileError(where + MissingHeader());
       continue;
     }
     if (line.empty()) continue;
     const TScoreRow row = ParseRow(line, where);
     const auto [earlier, first] = seen.try_emplace(IsoTime(row.Time), row.Score, number);
     if (!first && earlier->second.first != row.Score)
-      throw TScoreFileError(where + "the game at " + earlier->first + " is on line " +
-                            std::to_string(earlier->second.second) + " with another score");
+      throw TScoreFileError(where + FormatText(Translate("the game at %1$s is on line %2$s with another score"),
+                                               {earlier->first, std::to_string(earlier->second.second)}));
     rows.push_back(row);
   }
   return rows;

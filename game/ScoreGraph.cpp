@@ -8,14 +8,18 @@
 #include "game/ScoreTally.h"
 #include "game/SmoothLine.h"
 #include "kit/KX_Color.h"
+#include "kit/Translation.h"
 #include "platform/TCanvas.h"
+#include "platform/TPlatformError.h"
 #include "platform/services/TLocale.h"
 
 namespace {
 
 constexpr int Margin = 10;      // pixels kept free below the lowest point and right of the flat line
 constexpr int LeftEdge = 20;    // x of the oldest point drawn
-constexpr const char* NoScoresText = "No scores found.";
+// TRANSLATORS: written inside the empty graph's frame, 489 by 361 pixels, Tahoma 10 px bold; a
+// screen reader says it of the empty graph too.
+constexpr const char* NoScoresText = MarkedForTranslation("No scores found.");
 
 // The pen position carries the previous point from one line to the next; the first line
 // starts and ends on the first point and draws nothing.
@@ -139,7 +143,7 @@ TShownScores DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store) {
 
   TScoreTally tally = TallyScores(store);
   if (tally.Count == 0) {
-    canvas.TextOut(10, 10, NoScoresText);
+    canvas.TextOut(10, 10, Translate(NoScoresText));
     return {};
   }
   const std::span<const std::int32_t> drawn = tally.Newest;
@@ -155,8 +159,10 @@ TShownScores DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store) {
 }
 
 std::string DescribeScoreGraph(const std::optional<std::string>& averageLine, std::span<const std::int32_t> scores) {
-  if (!averageLine) return NoScoresText;
-  std::string text = *averageLine + ". Scores, oldest to newest:";
-  for (std::size_t i = 0; i < scores.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(scores[i]);
-  return text + ".";
+  if (!averageLine) return Translate(NoScoresText);
+  std::string list;
+  for (std::size_t i = 0; i < scores.size(); ++i) list += (i == 0 ? "" : ", ") + std::to_string(scores[i]);
+  // TRANSLATORS: what a screen reader says of the graph. %1$s is the average's line, such as
+  // "Average score: 12.33"; %2$s the scores drawn, oldest first, such as "12, 15, 9".
+  return FormatText(Translate("%1$s. Scores, oldest to newest: %2$s."), {*averageLine, list});
 }

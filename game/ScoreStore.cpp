@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "game/PendingScores.h"
+#include "kit/Translation.h"
 #include "platform/TApplication.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
@@ -32,10 +33,12 @@ void SalvageScoreStore() {
   if (!movedTo) return;
   const std::size_t saved = store.OpenKey(ScoresKey, false) ? store.GetValueNames().size() : 0;
   store.CloseKey();
+  const std::string sentence = TranslatePlural(
+      // TRANSLATORS: %1$s is the store's file, %2$s where it was moved, %3$s how many scores were saved.
+      "The score store %1$s was damaged. It has been moved to %2$s, and %3$s score was saved in a new store.",
+      "The score store %1$s was damaged. It has been moved to %2$s, and %3$s scores were saved in a new store.", saved);
   // Shown as an error, but the start goes on with the fresh store.
-  Application->ShowException(TPlatformError("The score store " + store.Path() + " was damaged. It has been moved to " +
-                                            *movedTo + ", and " + std::to_string(saved) +
-                                            (saved == 1 ? " score was" : " scores were") + " saved in a new store."));
+  Application->ShowException(TPlatformError(FormatText(sentence, {store.Path(), *movedTo, std::to_string(saved)})));
 }
 
 void RecordProgramPath() {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "game/ScoreStore.h"
+#include "kit/Translation.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/TRegistry.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 TCommandResult Failure(const std::string& message) { return {"", "blinkshot: " + message + "\n", 1}; }
 
-constexpr const char* NoStore = "there is no score store: this user has no home folder";
+constexpr const char* NoStore = MarkedForTranslation("there is no score store: this user has no home folder");
 
 // The file's bytes; nothing, with errno set, when it cannot be read (a folder opens, but does not read).
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
@@ -45,7 +46,7 @@ TStoredScores ReadStoredScores(TRegistry& store) {
   for (const std::string& name : names) {
     const std::optional<TDateTime> time = ParseScoreValueName(name);
     if (!time) {
-      scores.Skipped.push_back("skipped the value '" + name + "': not the end time of a game");
+      scores.Skipped.push_back(FormatText(Translate("skipped the value '%s': not the end time of a game"), {name}));
       continue;
     }
     std::int32_t score = 0;
@@ -57,7 +58,8 @@ TStoredScores ReadStoredScores(TRegistry& store) {
       continue;  // the store has said why
     }
     if (score < LeastScore) {
-      scores.Skipped.push_back("skipped the value '" + name + "': " + std::to_string(score) + " is no game's score");
+      scores.Skipped.push_back(
+          FormatText(Translate("skipped the value '%1$s': %2$s is no game's score"), {name, std::to_string(score)}));
       continue;
     }
     scores.Rows.push_back({*time, score});
@@ -86,14 +88,14 @@ TImportCounts AddMissingScores(TRegistry& store, std::span<const TScoreRow> rows
 }
 
 TCommandResult ExportScores(TRegistry& store) {
-  if (store.Path().empty()) return Failure(NoStore);
+  if (store.Path().empty()) return Failure(Translate(NoStore));
   // Read-only, so that exporting never creates or changes a store; a store without scores, or
   // with none at all, exports the header alone.
   TStoredScores scores;
   try {
     if (store.OpenKeyReadOnly(ScoresKey)) scores = ReadStoredScores(store);
   } catch (const TStoreBusy&) {
-    return Failure("the score store is busy with another program; try again");
+    return Failure(Translate("the score store is busy with another program; try again"));
   } catch (const TPlatformError&) {
     return {"", "", 1};
   }
@@ -110,21 +112,26 @@ TCommandResult ImportScores(TRegistry& store, const std::string& fileName) {
   try {
     rows = ReadScoreCsv(*text, fileName);
   } catch (const TScoreFileError& error) {
-    return Failure(std::string(error.what()) + "; nothing was imported");
+    return Failure(FormatText(Translate("%s; nothing was imported"), {error.what()}));
   }
-  if (store.Path().empty()) return Failure(NoStore);
+  if (store.Path().empty()) return Failure(Translate(NoStore));
   TImportCounts counts;
   try {
     store.OpenKey(ScoresKey, true);
     counts = AddMissingScores(store, rows);
   } catch (const TStoreBusy&) {
-    return Failure("the score store is busy with another program; nothing was imported, try again");
+    return Failure(Translate("the score store is busy with another program; nothing was imported, try again"));
   } catch (const TPlatformError&) {
     return {"", "", 1};  // the store has said why
   }
   store.CloseKey();
-  return {"Added " + std::to_string(counts.Added) + (counts.Added == 1 ? " score; " : " scores; ") +
-              std::to_string(counts.AlreadyThere) + (counts.AlreadyThere == 1 ? " was" : " were") +
-              " already there.\n",
-          "", 0};
+  // Two numbers, each with its own plural: the sentence is made of two translated halves.
+  // TRANSLATORS: the first half of "Added 3 scores; 2 were already there."; %s is a number.
+  const std::string added = FormatText(TranslatePlural("Added %s score;", "Added %s scores;", counts.Added),
+                                       {std::to_string(counts.Added)});
+  // TRANSLATORS: the second half of "Added 3 scores; 2 were already there."; %s is a number.
+  const std::string there = FormatText(TranslatePlural("%s was already there.", "%s were already there.", counts.AlreadyThere),
+                                       {std::to_string(counts.AlreadyThere)});
+  // TRANSLATORS: the import's report: %1$s is "Added 3 scores;", %2$s is "2 were already there.".
+  return {FormatText(Translate("%1$s %2$s"), {added, there}) + "\n", "", 0};
 }

@@ -3,6 +3,7 @@
 
 class TApplication;
 
-// Titles the application, creates the main window and then the about window, hidden, and runs
-// the message loop, which first shows the main window.
+// Titles the application, has its errors shown in the player's language, creates the main
+// window and then the about window, hidden, and runs the message loop, which first shows the
+// main window.
 void StartBlinkshot(TApplication& application);

@@ -14,6 +14,7 @@
 #include "kit/KX_Color.h"
 #include "kit/KX_Menu.h"
 #include "kit/KX_Variables.h"
+#include "kit/Translation.h"
 #include "platform/TCanvas.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
@@ -47,7 +48,7 @@ T& MakeNamed(TForm& form, const char* name) {
   return component;
 }
 
-TKX_Button& MakeButton(TForm& form, const char* name, TRect bounds, const char* caption, const TFont& font) {
+TKX_Button& MakeButton(TForm& form, const char* name, TRect bounds, const std::string& caption, const TFont& font) {
   TKX_Button& button = MakeNamed<TKX_Button>(form, name);
   button.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   button.SetCaption(caption);
@@ -55,7 +56,7 @@ TKX_Button& MakeButton(TForm& form, const char* name, TRect bounds, const char* 
   return button;
 }
 
-TLabel& MakeFixedLabel(TForm& form, const char* name, TRect bounds, const char* caption, const TFont& font) {
+TLabel& MakeFixedLabel(TForm& form, const char* name, TRect bounds, const std::string& caption, const TFont& font) {
   TLabel& label = MakeNamed<TLabel>(form, name);
   label.SetAutoSize(false);
   label.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
@@ -65,12 +66,26 @@ TLabel& MakeFixedLabel(TForm& form, const char* name, TRect bounds, const char* 
   return label;
 }
 
-TMenuItem& MakeMenuItem(TForm& form, TPopupMenu& menu, const char* name, const char* caption, int imageIndex) {
+TMenuItem& MakeMenuItem(TForm& form, TPopupMenu& menu, const char* name, const std::string& caption, int imageIndex) {
   TMenuItem& item = MakeNamed<TMenuItem>(form, name);
   item.Caption = caption;
   item.ImageIndex = imageIndex;
   menu.Items().Add(item);
   return item;
+}
+
+// The memo's text as its lines: a translation may break its lines where it likes, or leave
+// the breaking to the memo's word wrap.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (const char character : text) {
+    if (character == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += character;
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -106,18 +121,18 @@ void TForm1::LoadDesign() {
 
   Memo1 = &MakeNamed<TMemo>(*this, "Memo1");
   Memo1->SetBounds(256, 144, 305, 313);
-  Memo1->SetLines({
-      "Your target is to click a small block as much as possible ",
-      "withing fifteen seconds. However, the block is really small ",
-      "(17x17 pixels), there's pretty low contrast with the ",
-      "background and it jumps away after you clicked it. So you ",
-      "have to look it up before you can click it again.",
-      "",
-      "After the time's up, a graph will be displayed with all your ",
-      "scores, so you can compare them.",
-      "",
-      "Good luck!",
-  });
+  // TRANSLATORS: the instructions, in a box of 297 by 307 pixels in Tahoma 10 px bold that
+  // wraps at spaces and cannot scroll. Line breaks are kept; an empty line parts paragraphs.
+  Memo1->SetLines(SplitLines(Translate("Your target is to click a small block as much as possible \n"
+                                       "withing fifteen seconds. However, the block is really small \n"
+                                       "(17x17 pixels), there's pretty low contrast with the \n"
+                                       "background and it jumps away after you clicked it. So you \n"
+                                       "have to look it up before you can click it again.\n"
+                                       "\n"
+                                       "After the time's up, a graph will be displayed with all your \n"
+                                       "scores, so you can compare them.\n"
+                                       "\n"
+                                       "Good luck!")));
   Memo1->Hide();
 }
 
@@ -126,7 +141,8 @@ void TForm1::CreateGameScreens() {
   PaintBox1 = &MakeNamed<TPaintBox>(*this, "PaintBox1");
   PaintBox1->SetBounds(168, 112, 489, 361);
   PaintBox1->SetAccessibleRole(arChart);
-  PaintBox1->SetAccessibleName("Score graph");
+  // TRANSLATORS: the name a screen reader gives the graph of the player's scores.
+  PaintBox1->SetAccessibleName(Translate("Score graph"));
   PaintBox1->Hide();
 
   Label4 = &MakeFixedLabel(*this, "Label4", Bounds(160, 119, 489, 257), "100",
@@ -141,10 +157,11 @@ void TForm1::CreateGameScreens() {
   KX_Button1->SetAccessibleRole(arNone);
   KX_Button1->Hide();
 
-  Label1 = &MakeFixedLabel(*this, "Label1", Bounds(160, 176, 505, 153), "Time’s up!",
+  // TRANSLATORS: in Segoe UI 100 px bold italic, on one line of 505 pixels: a few letters only.
+  Label1 = &MakeFixedLabel(*this, "Label1", Bounds(160, 176, 505, 153), Translate("Time’s up!"),
                            TFont{.Name = "Segoe UI", .Height = 100, .Bold = true, .Italic = true});
 
-  KX_Button2 = &MakeButton(*this, "KX_Button2", Bounds(296, 351, 225, 57), "Continue",
+  KX_Button2 = &MakeButton(*this, "KX_Button2", Bounds(296, 351, 225, 57), Translate("Continue"),
                            TFont{.Name = "Segoe UI", .Height = 30, .Italic = true});
   KX_Button2->Hide();
 }
@@ -161,9 +178,10 @@ void TForm1::CreateTray() {
   PopupMenu1 = &MakeNamed<TPopupMenu>(*this, "PopupMenu1");
   N1 = &MakeMenuItem(*this, *PopupMenu1, "N1", "-", -1);
   N1->Hint = "Blinkshot v1.0";
-  ShowHidewindow1 = &MakeMenuItem(*this, *PopupMenu1, "ShowHidewindow1", "Show/Hide window", 0);
-  About1 = &MakeMenuItem(*this, *PopupMenu1, "About1", "About", 1);
-  Exit1 = &MakeMenuItem(*this, *PopupMenu1, "Exit1", "Exit", 2);
+  // TRANSLATORS: the tray menu's command that hides the main window, or shows it when hidden.
+  ShowHidewindow1 = &MakeMenuItem(*this, *PopupMenu1, "ShowHidewindow1", Translate("Show/Hide window"), 0);
+  About1 = &MakeMenuItem(*this, *PopupMenu1, "About1", Translate("About"), 1);
+  Exit1 = &MakeMenuItem(*this, *PopupMenu1, "Exit1", Translate("Exit"), 2);
 
   PngImageList1 = &MakeNamed<TImageList>(*this, "PngImageList1");
   for (const char* picture : {"tray-show.png", "tray-about.png", "tray-exit.png"}) PngImageList1->AddPng(picture);
@@ -174,15 +192,17 @@ void TForm1::CreateTray() {
 // The title screen's buttons and title, and "Back", in their stacking order.
 void TForm1::CreateTitleScreen() {
   const TFont menuFont{.Name = "Segoe UI", .Height = 18, .Italic = true};
-  KX_Button3 = &MakeButton(*this, "KX_Button3", Bounds(16, 552, 129, 41), "START!",
+  // TRANSLATORS: the title screen's buttons are 129 by 41 pixels, in Segoe UI 18 px italic
+  // ("START!" 20 px bold italic).
+  KX_Button3 = &MakeButton(*this, "KX_Button3", Bounds(16, 552, 129, 41), Translate("START!"),
                            TFont{.Name = "Segoe UI", .Height = 20, .Bold = true, .Italic = true});
-  KX_Button4 = &MakeButton(*this, "KX_Button4", Bounds(160, 552, 129, 41), "Scores", menuFont);
-  KX_Button5 = &MakeButton(*this, "KX_Button5", Bounds(536, 552, 129, 41), "About", menuFont);
-  KX_Button6 = &MakeButton(*this, "KX_Button6", Bounds(680, 552, 129, 41), "Exit", menuFont);
-  KX_Button7 = &MakeButton(*this, "KX_Button7", Bounds(352, 480, 113, 33), "Back",
+  KX_Button4 = &MakeButton(*this, "KX_Button4", Bounds(160, 552, 129, 41), Translate("Scores"), menuFont);
+  KX_Button5 = &MakeButton(*this, "KX_Button5", Bounds(536, 552, 129, 41), Translate("About"), menuFont);
+  KX_Button6 = &MakeButton(*this, "KX_Button6", Bounds(680, 552, 129, 41), Translate("Exit"), menuFont);
+  KX_Button7 = &MakeButton(*this, "KX_Button7", Bounds(352, 480, 113, 33), Translate("Back"),
                            TFont{.Name = "Segoe UI", .Height = 16, .Italic = true});
   KX_Button7->Hide();
-  KX_Button8 = &MakeButton(*this, "KX_Button8", Bounds(304, 552, 129, 41), "Instructions", menuFont);
+  KX_Button8 = &MakeButton(*this, "KX_Button8", Bounds(304, 552, 129, 41), Translate("Instructions"), menuFont);
 
   Label2 = &MakeFixedLabel(*this, "Label2", Bounds(104, 184, 641, 153), "Blinkshot",
                            TFont{.Name = "Segoe UI", .Height = 100, .Bold = true, .Italic = true});
@@ -252,7 +272,8 @@ void TForm1::PaintBox1Paint(TObject*) {
   }
   std::optional<std::string> averageLine;
   if (shown.Average) {
-    averageLine = "Average score: " + *shown.Average;
+    // TRANSLATORS: %s is the average, such as 12.33; the label stands above the graph.
+    averageLine = FormatText(Translate("Average score: %s"), {*shown.Average});
     Label3->SetCaption(*averageLine);
   }
   PaintBox1->SetAccessibleDescription(DescribeScoreGraph(averageLine, shown.Scores));

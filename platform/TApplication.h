@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,16 +62,22 @@ public:
   void HoverSceneChanged();
 
   // Runs one event handler. An error it raises ends it there; the message is shown in an error
-  // box captioned with the title, and the program carries on.
+  // box captioned with the title, or handed to OnException where the program set it, and the
+  // program carries on.
   template <class F>
   void Dispatch(F&& handler) {
     try {
       handler();
     } catch (const std::exception& error) {
-      ShowException(error);
+      if (OnException) {
+        OnException(this, error);
+      } else {
+        ShowException(error);
+      }
     }
   }
   void ShowException(const std::exception& error);
+  std::function<void(TObject* Sender, const std::exception& error)> OnException;
 
 private:
   THost& FHost;

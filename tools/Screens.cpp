@@ -1,14 +1,17 @@
-// blinkshot-screens DIR: plays the program on the test host and saves every screen as a PNG,
-// so that a change to the look can be seen without a desktop.
+// blinkshot-screens [--language=LL] DIR: plays the program on the test host and saves every
+// screen as a PNG, so that a change to the look can be seen without a desktop. The screens are
+// in English unless a language is named (de, pt_BR, ...), whatever the environment says.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "about/KX_About.h"
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
+#include "kit/Translation.h"
 #include "platform/TApplication.h"
 #include "platform/menu/TMenuItem.h"
 #include "platform/menu/TMenuWindow.h"
@@ -44,11 +47,16 @@ bool SaveAbout(TTestHost& host, const std::string& folder, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: blinkshot-screens DIR\n");
+  constexpr std::string_view LanguageOption = "--language=";
+  const bool named = argc == 3 && std::string_view(argv[1]).starts_with(LanguageOption);
+  if (argc != 2 && !named) {
+    std::fprintf(stderr, "usage: blinkshot-screens [--language=LL] DIR\n");
     return 2;
   }
-  const std::string folder = argv[1];
+  // No catalogue is named "en", so the texts stay as written.
+  setenv("LANGUAGE", named ? argv[1] + LanguageOption.size() : "en", 1);
+  StartTranslation();
+  const std::string folder = argv[argc - 1];
   std::filesystem::create_directories(folder);
   // The games played here must not reach the player's own scores.
   const std::string store = folder + "/store";

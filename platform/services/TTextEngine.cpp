@@ -377,6 +377,15 @@ int MeasureTextWidth(const TFont& font, std::string_view text) {
   return CachedText(font, text).Width;
 }
 
+bool HasEveryGlyph(const TFont& font, std::string_view text) {
+  const QString characters = ToQString(text);
+  const std::vector<TGlyph> glyphs = LayOutGlyphs(CachedFont(font), characters);
+  const QList<uint> codes = characters.toUcs4();
+  for (std::size_t i = 0; i < glyphs.size(); ++i)
+    if (glyphs[i].Index == 0 && codes[static_cast<qsizetype>(i)] >= 0x20) return false;
+  return true;
+}
+
 // Paints draw the same few texts over the same faces again and again, and tracing the glyphs
 // is most of a repaint: the 100 pixel title alone took three quarters of one. A drawing is kept
 // with the pixels it was drawn over and the pixels it left, and the same text drawn again over

@@ -16,6 +16,9 @@ struct TFontMetrics {
 
 TFontMetrics MeasureFont(const TFont& font);
 int MeasureTextWidth(const TFont& font, std::string_view text);
+// Whether some installed face has every character of text, so that none is drawn as the
+// missing-glyph box: a translation's check that its script can be shown.
+bool HasEveryGlyph(const TFont& font, std::string_view text);
 // Draws one line of text with its top left at (x, y) of target, only inside clip (target
 // pixels), in color (plain 0x00BBGGRR).
 void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, std::string_view text,

@@ -196,25 +196,25 @@ void TRegistry::CloseKey() {
 }
 
 void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
-  const std::string failure = "Failed to set data for '" + name + "'";
-  if (State->Database == nullptr) Fail(failure);
+  if (State->Database == nullptr) Fail(SetDataFailed, name);
   State->Listing.Forget();
   State->Busy = false;
   if (!WriteValueRow(State->Database, State->KeyId, name, type, data)) {
     State->Reason = sqlite3_errmsg(State->Database);
     State->Busy = IsBusy(sqlite3_errcode(State->Database));
-    Fail(failure);
+    Fail(SetDataFailed, name);
   }
 }
 
 // The message box keeps its text; the terminal or the journal also learns which file and why.
 // A busy store is no failure to tell anyone about: the caller tries again later.
-void TRegistry::Fail(const std::string& message) const {
-  if (State->Busy) throw TStoreBusy(message);
+void TRegistry::Fail(const char* sentence, const std::string& name) const {
+  if (State->Busy) throw TStoreBusy(sentence, name);
+  const TPlatformError error(sentence, name);
   const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
-  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), message.c_str(),
+  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), error.what(),
                State->Reason.empty() ? "no key is open" : State->Reason.c_str());
-  throw TPlatformError(message);
+  throw error;
 }
 
 std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
@@ -236,7 +236,7 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {
-  if (State->Database == nullptr) Fail("Failed to get data for '" + name + "'");
+  if (State->Database == nullptr) Fail(GetDataFailed, name);
   TIntegerRead read;
   if (const TListedValue* listed = State->Listing.Find(name)) {
     read = listed->Read;
@@ -248,7 +248,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
     const int step = query.Step();
     if (step != SQLITE_ROW) {
       State->Reason = step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database);
-      Fail("Failed to get data for '" + name + "'");
+      Fail(GetDataFailed, name);
     }
     read = IntegerRead(query);
   }
@@ -261,10 +261,10 @@ void TRegistry::ThrowReadError(std::string_view name, const TIntegerRead& read) 
   // An integer or text in the data column would otherwise read as its text: 7 as "7", 55.
   if (read.Fault == TIntegerRead::TFault::NotShortData) {
     State->Reason = "the data is not a blob of up to 4 bytes";
-    Fail("Failed to get data for '" + std::string(name) + "'");
+    Fail(GetDataFailed, std::string(name));
   }
   State->Reason = "the value's type is " + std::to_string(read.Type);
-  Fail("Invalid data type for '" + std::string(name) + "'");
+  Fail(InvalidDataType, std::string(name));
 }
 
 // One scan takes every value with its name, as a caller that lists a key mostly goes on to read
@@ -298,7 +298,7 @@ void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit)
   // a graph of some of the scores with a wrong average.
   if (step != SQLITE_DONE) {
     State->Reason = sqlite3_errmsg(State->Database);
-    Fail("Failed to get data for '" + State->KeyPath + "'");
+    Fail(GetDataFailed, State->KeyPath);
   }
 }
 
@@ -331,7 +331,7 @@ void TRegistry::TTransaction::Run(const char* sql) {
       state.Reason = sqlite3_errmsg(state.Database);
       state.Busy = IsBusy(sqlite3_errcode(state.Database));
     }
-    Store.Fail("Failed to set data for '" + state.KeyPath + "'");
+    Store.Fail(SetDataFailed, state.KeyPath);
   }
 }
 

@@ -21,6 +21,11 @@ public:
   using TPlatformError::TPlatformError;
 };
 
+// What the store's failures say, with the value's or the key's name in place of %s.
+inline constexpr const char* SetDataFailed = MarkedForTranslation("Failed to set data for '%s'");
+inline constexpr const char* GetDataFailed = MarkedForTranslation("Failed to get data for '%s'");
+inline constexpr const char* InvalidDataType = MarkedForTranslation("Invalid data type for '%s'");
+
 class TRegistry {
 public:
   // The current user's store.
@@ -110,7 +115,8 @@ private:
   // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
   void ReadValues(const std::string& sql, const TIntegerVisitor& visit);
   // Throws message, after one line on standard error with the store's path and the reason.
-  [[noreturn]] void Fail(const std::string& message) const;
+  // Throws the sentence, one of those below, about the value or key name.
+  [[noreturn]] void Fail(const char* sentence, const std::string& name) const;
 
   // The store file, the open key's connection and what the last listing of it read.
   struct TState;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/CommandLine.h"
+#include "tests/support/Languages.h"
 
 namespace {
 
@@ -45,6 +46,21 @@ TEST(CommandLine, VersionNamesTheVersionAndWhereTheScoresAre) {
   const std::string text = VersionText();
   EXPECT_EQ(text.rfind("Blinkshot 1.0\n", 0), 0u) << text;
   EXPECT_NE(text.find("\nScores: /srv/data/blinkshot/registry.db\n"), std::string::npos) << text;
+}
+
+TEST(CommandLine, HelpSpeaksThePlayersLanguageAndKeepsTheOptions) {
+  SpeakLanguage("de");
+  EXPECT_EQ(UsageText().rfind("Aufruf: blinkshot [--help | --version | --export | --import DATEI]\n", 0), 0u) << UsageText();
+  EXPECT_EQ(ParseCommandLine(std::vector<const char*>{"--verbose"}).Error, "unbekannte Option „--verbose“");
+  // However a translation words the help, the options are still named as they are typed.
+  for (const std::string& language : BuiltLanguages()) {
+    SCOPED_TRACE(language);
+    SpeakLanguage(language);
+    const std::string help = UsageText();
+    for (const char* option : {"--help", "--version", "--export", "--import"})
+      EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+  }
+  SpeakLanguage("en");
 }
 
 }  // namespace

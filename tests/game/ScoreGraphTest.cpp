@@ -28,6 +28,7 @@
 #include "platform/services/TLocale.h"
 #include "platform/store/TRegistry.h"
 #include "platform/test/TTestHost.h"
+#include "tests/support/Languages.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolProcess.h"
@@ -398,6 +399,25 @@ TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
   EXPECT_TRUE(FrameShown());
   // Showing the graph made the scores key.
   EXPECT_TRUE(TRegistry().OpenKey(ScoresKey, false));
+}
+
+// The note, the average and the store's complaint, each a whole sentence in the player's language.
+TEST_F(ScoreGraphWindow, SpeaksThePlayersLanguage) {
+  SpeakLanguage("de");
+  ShowGraph();
+  EXPECT_TRUE(BoxShows(ExpectedBox([](TCanvas& canvas) { canvas.TextOut(10, 10, "Keine Ergebnisse gefunden."); })));
+  GoBack();
+  StoreScores({10, 30});
+  ShowGraph();
+  EXPECT_EQ(Form1->Label3->Caption(), "Durchschnitt: 20");
+  GoBack();
+  StoreRaw("2026*03*01*11*00*00*000", 1, "61626300");
+  ShowGraph();
+  EXPECT_EQ(Host.MessageBoxes.size(), 1u);
+  if (!Host.MessageBoxes.empty()) {
+    EXPECT_EQ(Host.MessageBoxes[0].Text, "Ungültiger Datentyp für „2026*03*01*11*00*00*000“");
+  }
+  SpeakLanguage("en");
 }
 
 // Root passes every permission check, so when the tests run as root the unwritable store is

@@ -13,6 +13,7 @@
 #include "game/ScoreCsv.h"
 #include "game/ScoreStore.h"
 #include "platform/store/TRegistry.h"
+#include "tests/support/Languages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -233,6 +234,39 @@ TEST_F(ScoreTransferTest, AFileThatCannotBeReadIsNamedWithTheReason) {
     EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
   }
   EXPECT_EQ(Stored(StorePath), (std::map<std::string, int>{}));
+}
+
+// The report says each number with the plural its language gives it; the file and the store are
+// the same in every language.
+TEST_F(ScoreTransferTest, ImportReportSpeaksThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* first;   // 3 games added
+    const char* second;  // the same 3 again
+  };
+  const Case cases[] = {
+      {"de", "3 Ergebnisse hinzugefügt; 0 waren schon vorhanden.\n",
+       "0 Ergebnisse hinzugefügt; 3 waren schon vorhanden.\n"},
+      {"fr", "3 scores ajoutés\u00a0; 0 était déjà présent.\n", "0 score ajouté\u00a0; 3 étaient déjà présents.\n"},
+      {"ru", "Добавлено 3 результата; 0 уже были сохранены.\n", "Добавлено 0 результатов; 3 уже были сохранены.\n"},
+      {"ja", "3 件のスコアを追加しました。0 件は記録済みでした。\n", "0 件のスコアを追加しました。3 件は記録済みでした。\n"},
+  };
+  const std::string csv =
+      "time,score\n2009-03-07T14:05:09.045,37\n2009-03-07T14:05:09.046,5\n2024-02-29T23:59:59.999,120\n";
+  const std::string file = WriteFile(csv);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    SpeakLanguage(c.language);
+    const std::string path = Folder.Path() + "/" + c.language + "/registry.db";
+    TRegistry store(path);
+    EXPECT_EQ(ImportScores(store, file).Out, c.first);
+    EXPECT_EQ(ImportScores(store, file).Out, c.second);
+    EXPECT_EQ(Stored(path), (std::map<std::string, int>{{"2009*03*07*14*05*09*045", 37},
+                                                         {"2009*03*07*14*05*09*046", 5},
+                                                         {"2024*02*29*23*59*59*999", 120}}));
+    EXPECT_EQ(ExportScores(store).Out, csv);
+  }
+  SpeakLanguage("en");
 }
 
 }  // namespace
