@@ -1,6 +1,8 @@
 // The program entry: the options answered without a window, then the desktop's host and the
 // application on it, then the program's start-up.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "game/CommandLine.h"
@@ -13,10 +15,16 @@
 
 namespace {
 
+// A backup cut short by a full disk or a closed output must not look complete: every byte and
+// the closing of standard output are checked.
 int Finish(const TCommandResult& result) {
-  std::fputs(result.Out.c_str(), stdout);
+  const bool written =
+      std::fwrite(result.Out.data(), 1, result.Out.size(), stdout) == result.Out.size() && std::fclose(stdout) == 0;
+  const int error = errno;
   std::fputs(result.Err.c_str(), stderr);
-  return std::fflush(stdout) == 0 ? result.Status : 1;
+  if (written) return result.Status;
+  std::fprintf(stderr, "blinkshot: the output could not be written: %s\n", std::strerror(error));
+  return 1;
 }
 
 }  // namespace

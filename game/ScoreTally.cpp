@@ -184,6 +184,9 @@ std::vector<std::int32_t> NewestOfAllForms(std::span<const TOwnScore> own, std::
 }  // namespace
 
 TScoreTally TallyScores(TRegistry& store) {
+  // A store that is there but could not be opened has scores nobody can see: saying there are
+  // none would be false.
+  if (store.IsUnreadable()) store.ThrowUnreadable();
   TScoreTally tally;
   TNewestOwnScores own;
   std::vector<TNamedScore> others;

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <set>
 
 #include "game/ScoreStore.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
 }  // namespace
 
 TStoredScores ReadStoredScores(TRegistry& store) {
+  if (store.IsUnreadable()) store.ThrowUnreadable();
   TStoredScores scores;
   std::vector<std::string> names = store.GetValueNames();
   // Names of four-digit years sort as the games ended; all of ours are digits and asterisks.
@@ -45,7 +46,7 @@ TStoredScores ReadStoredScores(TRegistry& store) {
   for (const std::string& name : names) {
     const std::optional<TDateTime> time = ParseScoreValueName(name);
     if (!time) {
-      scores.Skipped.push_back("skipped the value '" + name + "': not the end time of a game");
+      scores.Skipped.push_back("skipped the value '" + TerminalText(name) + "': not the end time of a game");
       continue;
     }
     std::int32_t score = 0;
@@ -67,19 +68,15 @@ TStoredScores ReadStoredScores(TRegistry& store) {
 
 TImportCounts AddMissingScores(TRegistry& store, std::span<const TScoreRow> rows) {
   TImportCounts counts;
-  // Listed inside the transaction, which holds the write lock: a game another copy stores
-  // meanwhile is not overwritten.
+  // Inside the transaction, which holds the write lock, a game another copy stores meanwhile is
+  // not overwritten either.
   TRegistry::TTransaction transaction(store);
-  const std::vector<std::string> stored = store.GetValueNames();
-  std::set<std::string> names(stored.begin(), stored.end());
   for (const TScoreRow& row : rows) {
-    const std::string name = ScoreValueName(row.Time);
-    if (!names.insert(name).second) {
+    if (store.AddInteger(ScoreValueName(row.Time), row.Score)) {
+      ++counts.Added;
+    } else {
       ++counts.AlreadyThere;
-      continue;
     }
-    store.WriteInteger(name, row.Score);
-    ++counts.Added;
   }
   transaction.Commit();
   return counts;
@@ -88,10 +85,11 @@ TImportCounts AddMissingScores(TRegistry& store, std::span<const TScoreRow> rows
 TCommandResult ExportScores(TRegistry& store) {
   if (store.Path().empty()) return Failure(NoStore);
   // Read-only, so that exporting never creates or changes a store; a store without scores, or
-  // with none at all, exports the header alone.
+  // with none at all, exports the header alone, and one that cannot be read fails.
   TStoredScores scores;
   try {
-    if (store.OpenKeyReadOnly(ScoresKey)) scores = ReadStoredScores(store);
+    store.OpenKeyReadOnly(ScoresKey);
+    scores = ReadStoredScores(store);
   } catch (const TStoreBusy&) {
     return Failure("the score store is busy with another program; try again");
   } catch (const TPlatformError&) {

@@ -1,6 +1,7 @@
 #include "platform/StoreDatabase.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -75,11 +76,7 @@ bool IsBusy(int result) {
 sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
                    TStoreFiles& files) {
   busy = false;
-  errno = 0;
-  if (!CreateStoreFile(path, files)) {
-    reason = SystemReason();
-    return nullptr;
-  }
+  if (!CreateStoreFile(path, files, reason)) return nullptr;
   // The connection kept from the last operation on these very files is already set up.
   if (sqlite3* kept = TKeptConnection::Take(path, files)) {
     sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
@@ -100,20 +97,23 @@ sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string&
   return database;
 }
 
-sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
-  errno = 0;
+sqlite3* OpenStoreReadOnly(const std::string& path, const int* busyTimeout, std::string& reason, bool& missing) {
   TStoreFiles files;
-  if (!AreOurFiles(path, O_RDONLY, false, files)) {
-    reason = SystemReason();
+  missing = false;
+  if (!AreOurFiles(path, O_RDONLY, false, files, reason)) {
+    struct stat status {};
+    missing = lstat(path.c_str(), &status) != 0 && errno == ENOENT;
     return nullptr;
   }
-  return OpenConnection(path, SQLITE_OPEN_READONLY, &DefaultBusyTimeoutMs, reason);
+  return OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeout, reason);
 }
 
-std::optional<TKey> FindKey(sqlite3* database, const std::string& path) {
+std::optional<TKey> FindKey(sqlite3* database, const std::string& path, int* result) {
   TStatement find(database, "SELECT id, path FROM reg_keys WHERE path = ?");
   find.Bind(1, path);
-  if (find.Step() != SQLITE_ROW) return std::nullopt;
+  const int step = find.Step();
+  if (result != nullptr) *result = step;
+  if (step != SQLITE_ROW) return std::nullopt;
   return TKey{find.Integer(0), find.Text(1)};
 }
 
@@ -148,10 +148,13 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
-  TStatement write(database,
-                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                TOnConflict onConflict) {
+  TStatement write(database, onConflict == TOnConflict::Replace
+                                 ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
+                                 : "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                                   " ON CONFLICT (key_id, name) DO NOTHING");
   write.Bind(1, keyId);
   write.Bind(2, name);
   write.Bind(3, type);

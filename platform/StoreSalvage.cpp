@@ -75,9 +75,11 @@ std::map<std::int64_t, std::string> ReadDamagedKeys(sqlite3* database) {
 
 }  // namespace
 
-bool IsDamaged(const std::string& path) {
+bool IsDamaged(const std::string& path, std::string& reason) {
+  TStoreFiles files;
+  if (!AreOurFiles(path, O_RDONLY, false, files, reason)) return false;
   sqlite3* database = nullptr;
-  int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+  int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (result == SQLITE_OK) {
     TStatement check(database, "PRAGMA quick_check");
     result = check.Step();
@@ -105,15 +107,16 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   sqlite3* damaged = nullptr;
   std::map<std::int64_t, std::string> keys;
   std::map<std::int64_t, TSalvagedValue> values;
-  if (sqlite3_open_v2(damagedPath.c_str(), &damaged, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  std::string reason;
+  TStoreFiles files;
+  if (AreOurFiles(damagedPath, O_RDONLY, false, files, reason) &&
+      sqlite3_open_v2(damagedPath.c_str(), &damaged, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
     keys = ReadDamagedKeys(damaged);
     values = ReadDamagedValues(damaged);
   }
   sqlite3_close(damaged);
 
-  std::string reason;
   bool busy = false;
-  TStoreFiles files;
   sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy, files);
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
@@ -122,7 +125,7 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
     if (!done || key == keys.end()) continue;
     const std::vector<std::string> names = SplitPath(key->second);
     const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
-    done = made && WriteValue(fresh, made->Id, value.Name, value.Type, value.Data);
+    done = made && WriteValue(fresh, made->Id, value.Name, value.Type, value.Data, TOnConflict::Replace);
   }
   done = done && Execute(fresh, "COMMIT");
   if (!done) Execute(fresh, "ROLLBACK");

@@ -8,8 +8,9 @@
 struct TDateTime;
 
 // True only when SQLite says the store is corrupt or not a database. A store that is busy, locked,
-// read-only or missing is not damaged, and the check does not wait for a busy one.
-bool IsDamaged(const std::string& path);
+// read-only or missing is not damaged, and the check does not wait for a busy one. Files that
+// do not pass the file gate are not opened at all; reason then says why.
+bool IsDamaged(const std::string& path, std::string& reason);
 // Moves the store and its journal files to a new name beside it; the journal goes along, as it
 // may hold the newest scores and would otherwise be read into the fresh store. An earlier store
 // moved aside in the same second is never overwritten. The new name, or nothing.

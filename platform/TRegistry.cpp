@@ -23,6 +23,7 @@
 #include "platform/TKeptConnection.h"
 #include "platform/TPlatformError.h"
 #include "platform/TStatement.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -121,6 +122,10 @@ struct TRegistry::TState {
   std::string KeyPath;  // as asked for
   std::string Reason;   // why the store last failed, for the terminal
   bool Busy = false;    // whether it failed only because another process held it
+  bool Quiet = false;   // whether failures go without their line on standard error
+  // Whether the last opening failed although there was a store to open, and the key it asked for.
+  bool Unreadable = false;
+  std::string AskedKey;
   int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
   // The files a read-write connection was opened on; it is kept for the next operation when the
@@ -138,9 +143,13 @@ TRegistry::~TRegistry() { CloseKey(); }
 
 void TRegistry::SetBusyTimeout(int milliseconds) { State->BusyTimeout = milliseconds; }
 
+void TRegistry::SetQuiet() { State->Quiet = true; }
+
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
   State->Busy = false;
+  State->AskedKey = key;
+  State->Unreadable = true;
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
   TStoreFiles files;
@@ -148,16 +157,14 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   if (State->Database == nullptr) return false;
   State->Files = files;
   // The keys exist after the first start, so most openings only read.
-  std::optional<TKey> found = FindKey(State->Database, key);
-  if (!found && canCreate) found = CreateKey(State->Database, names);
+  int result = SQLITE_OK;
+  std::optional<TKey> found = FindKey(State->Database, key, &result);
+  if (!found && canCreate && result == SQLITE_DONE) found = CreateKey(State->Database, names);
   if (!found) {
-    const std::string reason = canCreate ? sqlite3_errmsg(State->Database) : "no such key";
-    const bool busy = canCreate && IsBusy(sqlite3_errcode(State->Database));
-    CloseKey();
-    State->Reason = reason;
-    State->Busy = busy;
+    FailOpening(result == SQLITE_DONE && !canCreate);
     return false;
   }
+  State->Unreadable = false;
   State->KeyId = found->Id;
   State->KeyPath = key;
   return true;
@@ -166,19 +173,40 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   CloseKey();
   State->Busy = false;
+  State->AskedKey = key;
+  State->Unreadable = true;
   if (SplitPath(key).empty()) return false;
-  State->Database = OpenStoreReadOnly(State->DatabasePath, State->Reason);
-  if (State->Database == nullptr) return false;
-  const std::optional<TKey> found = FindKey(State->Database, key);
-  if (!found) {
-    CloseKey();
-    State->Reason = "no such key";
+  bool missing = false;
+  State->Database = OpenStoreReadOnly(State->DatabasePath, &State->BusyTimeout, State->Reason, missing);
+  if (State->Database == nullptr) {
+    State->Unreadable = !missing;
     return false;
   }
+  int result = SQLITE_OK;
+  const std::optional<TKey> found = FindKey(State->Database, key, &result);
+  if (!found) {
+    FailOpening(result == SQLITE_DONE);
+    return false;
+  }
+  State->Unreadable = false;
   State->KeyId = found->Id;
   State->KeyPath = key;
   return true;
 }
+
+// A key that is not there is no failure to read: it reads as empty. Anything else is.
+void TRegistry::FailOpening(bool keyMissing) {
+  const std::string reason = keyMissing ? "no such key" : sqlite3_errmsg(State->Database);
+  const bool busy = !keyMissing && IsBusy(sqlite3_errcode(State->Database));
+  CloseKey();
+  State->Reason = reason;
+  State->Busy = busy;
+  State->Unreadable = !keyMissing;
+}
+
+bool TRegistry::IsUnreadable() const { return State->Unreadable; }
+
+void TRegistry::ThrowUnreadable() { Fail("Failed to get data for '" + State->AskedKey + "'"); }
 
 void TRegistry::CloseKey() {
   State->Listing.Forget();
@@ -195,25 +223,27 @@ void TRegistry::CloseKey() {
   State->KeyPath.clear();
 }
 
-void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
+bool TRegistry::WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict) {
   const std::string failure = "Failed to set data for '" + name + "'";
   if (State->Database == nullptr) Fail(failure);
   State->Listing.Forget();
   State->Busy = false;
-  if (!::WriteValue(State->Database, State->KeyId, name, type, data)) {
+  if (!::WriteValue(State->Database, State->KeyId, name, type, data, onConflict)) {
     State->Reason = sqlite3_errmsg(State->Database);
     State->Busy = IsBusy(sqlite3_errcode(State->Database));
     Fail(failure);
   }
+  return sqlite3_changes(State->Database) > 0;
 }
 
 // The message box keeps its text; the terminal or the journal also learns which file and why.
 // A busy store is no failure to tell anyone about: the caller tries again later.
 void TRegistry::Fail(const std::string& message) const {
   if (State->Busy) throw TStoreBusy(message);
+  if (State->Quiet) throw TPlatformError(message);
   const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
-  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), message.c_str(),
-               State->Reason.empty() ? "no key is open" : State->Reason.c_str());
+  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", TerminalText(path, path.size()).c_str(),
+               TerminalText(message).c_str(), State->Reason.empty() ? "no key is open" : State->Reason.c_str());
   throw TPlatformError(message);
 }
 
@@ -221,18 +251,22 @@ std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
   // The damaged files may be moved aside: no connection may stay open on them.
   TKeptConnection::Drop();
-  if (!IsDamaged(State->DatabasePath)) return std::nullopt;
+  if (!IsDamaged(State->DatabasePath, State->Reason)) return std::nullopt;
   std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
   if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
   return movedTo;
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  WriteValue(name, RegSz, value + '\0');
+  WriteValue(name, RegSz, value + '\0', TOnConflict::Replace);
 }
 
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-  WriteValue(name, RegDword, DwordBytes(value));
+  WriteValue(name, RegDword, DwordBytes(value), TOnConflict::Replace);
+}
+
+bool TRegistry::AddInteger(const std::string& name, std::int32_t value) {
+  return WriteValue(name, RegDword, DwordBytes(value), TOnConflict::Keep);
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {

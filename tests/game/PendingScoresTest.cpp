@@ -53,7 +53,11 @@ protected:
   std::string Store;
   std::string Journal;
 
-  void Start() { StartBlinkshot(App); }
+  // Starts the program and lets it take up the journal, as it does once the window is shown.
+  void Start() {
+    StartBlinkshot(App);
+    Host.Advance(TPendingScores::JournalDelay);
+  }
   void MakeStore() { ASSERT_TRUE(TRegistry(Store).OpenKey(ProgramKey, true)); }
 
   // What another process reads in the store now; it reads while the write lock is held.
@@ -209,15 +213,24 @@ TEST_F(PendingScoresTest, AScoreARealFailureCannotWriteIsReportedAndKeptForAStar
   EXPECT_FALSE(std::filesystem::exists(Journal));
 }
 
-TEST(PendingScoresJournalLine, ReadsBackWhatItWritesAndNothingElse) {
-  const TPendingScores::TScore score{"2026*12*17*12*00*00*000", -2147483647 - 1};
+// A journal line is input like an imported file's line: only a game the program could have
+// played is taken.
+TEST(PendingScoresJournalLine, ReadsBackWhatItWritesAndNoGameThatCannotBe) {
+  const TPendingScores::TScore score{"2026*12*17*12*00*00*000", 2147483647, true};
   TPendingScores::TScore read;
-  ASSERT_TRUE(ParseJournalLine(JournalLine(score), read));
+  std::string why;
+  ASSERT_TRUE(ParseJournalLine(JournalLine(score), read, why));
   EXPECT_EQ(read.Name, score.Name);
   EXPECT_EQ(read.Value, score.Value);
-  for (const char* line : {"", " 5", "name", "name ", "name 5x", "name 99999999999", "name 5 "}) {
-    SCOPED_TRACE(line);
-    EXPECT_FALSE(ParseJournalLine(line, read));
+  const std::string name = "2026*12*17*12*00*00*000";
+  const std::string lines[] = {"", " 5", name, name + " ", name + " 5x", name + " 0", name + " -3",
+                               name + " 2147483648", name + " 5 ", name + " +5", "2026*02*30*12*00*00*000 5",
+                               "name 5", "2026*12*17*12*00*00*00\x01 5", std::string(1 << 20, 'x') + " 5",
+                               std::string("2026*12*17*12*00*00*000\0 5", 26)};
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 40));
+    EXPECT_FALSE(ParseJournalLine(line, read, why));
+    EXPECT_FALSE(why.empty());
   }
 }
 

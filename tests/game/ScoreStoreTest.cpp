@@ -155,7 +155,10 @@ TEST_F(ScoreStoreTest, AStoreThatCannotBeMadeFailsBothWritesNamingTheValue) {
     return "";
   };
   EXPECT_EQ(errorOf([] { RecordProgramPath(); }), "Failed to set data for ''");
-  EXPECT_EQ(errorOf([&] { Scores.Record(5); }), "Failed to set data for '2026*01*02*03*04*05*006'");
+  // Nor can the journal beside it keep the score: the player is told so.
+  const std::string error = errorOf([&] { Scores.Record(5); });
+  EXPECT_TRUE(error.starts_with("Failed to set data for '2026*01*02*03*04*05*006', and the score could not be kept"))
+      << error;
 }
 
 std::string FileBytes(const std::string& path) {
