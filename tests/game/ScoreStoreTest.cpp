@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -260,6 +262,101 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
                                                  ".corrupt-20261217-120000, and 0 scores were saved in a new store.");
     EXPECT_EQ(FileBytes(store + ".corrupt-20261217-120000"), c.content);
     EXPECT_TRUE(StoredScores().empty());
+  }
+}
+
+// Another user on the machine, for files that are not ours.
+constexpr uid_t Nobody = 65534;
+
+// Names and contents of every file under folder, to see that nothing there was touched.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    files[entry.path().string()] = entry.is_regular_file() ? FileBytes(entry.path().string()) : "";
+  return files;
+}
+
+// Whatever is planted in the store's place, the start neither hangs nor looks into it: nothing
+// is salvaged, nothing is made beside another user's files, and the player hears once which
+// file was refused and why. Files of another user need root to be made.
+TEST_F(ScoreStoreTest, AStoreThatIsNotOursIsRefusedAtTheStartWithoutBeingOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of another user can only be made as root";
+  const std::string folder = Folder.Path() + "/blinkshot";
+  const std::string path = TRegistry::DefaultPath();
+  const std::string theirs = Folder.Path() + "/theirs";
+  const auto makeTheirs = [&](const std::string& content) {
+    ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+    if (content.empty()) {
+      ASSERT_EQ(RunTool("ScoreWriter", {"fill", theirs + "/registry.db", "3"}).ExitCode, 0);
+    } else {
+      std::ofstream(theirs + "/registry.db") << content;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(theirs))
+      ASSERT_EQ(chown(entry.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chown(theirs.c_str(), Nobody, Nobody), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"a link to another user's healthy store",
+       [&] {
+         makeTheirs("");
+         ASSERT_EQ(symlink((theirs + "/registry.db").c_str(), path.c_str()), 0);
+       },
+       "it is a link"},
+      {"a link to another user's damaged store",
+       [&] {
+         makeTheirs(std::string(10000, 'x'));
+         ASSERT_EQ(symlink((theirs + "/registry.db").c_str(), path.c_str()), 0);
+       },
+       "it is a link"},
+      {"a link to a text file",
+       [&] {
+         std::ofstream(Folder.Path() + "/notes.txt") << "a text file";
+         ASSERT_EQ(symlink((Folder.Path() + "/notes.txt").c_str(), path.c_str()), 0);
+       },
+       "it is a link"},
+      {"a store of another user",
+       [&] {
+         ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, "3"}).ExitCode, 0);
+         ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+       },
+       "it belongs to another user"},
+      {"a folder of another user that anyone may write",
+       [&] {
+         ASSERT_EQ(chown(folder.c_str(), Nobody, Nobody), 0);
+         ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+       },
+       "its folder " + folder + " belongs to another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(theirs);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    c.plant();
+    const auto before = FilesUnder(Folder.Path());
+    App.Host.MessageBoxes.clear();
+    // A start that hangs on the store fails here instead of holding the test run for good.
+    alarm(60);
+    testing::internal::CaptureStderr();
+    SalvageScoreStore();
+    std::string error;
+    try {
+      RecordProgramPath();
+    } catch (const TPlatformError& failure) {
+      error = failure.what();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    alarm(0);
+    EXPECT_TRUE(App.Host.MessageBoxes.empty());
+    EXPECT_EQ(error, "Failed to set data for ''");
+    EXPECT_EQ(told, "blinkshot: " + path + ": Failed to set data for '': " + c.reason + "\n");
+    EXPECT_EQ(FilesUnder(Folder.Path()), before);
   }
 }
 
