@@ -2,6 +2,8 @@
 // terminal itself why it failed, so what is added here is only what it cannot know.
 #include "game/ScoreTransfer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,19 +21,39 @@ TCommandResult Failure(const std::string& message) { return {"", "blinkshot: " +
 
 constexpr const char* NoStore = "there is no score store: this user has no home folder";
 
-// The file's bytes; nothing, with errno set, when it cannot be read (a folder opens, but does not read).
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+// More than two million games: no scores file of a player comes near it, and reading /dev/zero
+// or a disk image by mistake once grew until the program was killed for its memory.
+constexpr std::size_t MaxScoreFileBytes = 64 << 20;
+
+// The file's bytes; nothing, with the reason, when it cannot be read, is not a regular file or
+// a pipe, or is larger than any scores file.
+std::optional<std::string> ReadScoreFile(const std::string& fileName, std::string& reason) {
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string text;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  std::optional<std::string> text;
+  if (fstat(fileno(file), &status) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+    reason = "not a file of scores";
+  } else {
+    text.emplace();
+    char buffer[65536];
+    std::size_t got;
+    while (text->size() <= MaxScoreFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+      text->append(buffer, got);
+    if (std::ferror(file) != 0) {
+      reason = std::strerror(errno);
+      text.reset();
+    } else if (text->size() > MaxScoreFileBytes) {
+      reason = "larger than any scores file (" + std::to_string(MaxScoreFileBytes >> 20) + " MiB)";
+      text.reset();
+    }
+  }
   std::fclose(file);
-  errno = error;
-  if (failed) return std::nullopt;
   return text;
 }
 
@@ -102,8 +124,9 @@ TCommandResult ExportScores(TRegistry& store) {
 }
 
 TCommandResult ImportScores(TRegistry& store, const std::string& fileName) {
-  const std::optional<std::string> text = ReadWholeFile(fileName);
-  if (!text) return Failure(fileName + ": " + std::strerror(errno));
+  std::string reason;
+  const std::optional<std::string> text = ReadScoreFile(fileName, reason);
+  if (!text) return Failure(TerminalText(fileName, fileName.size()) + ": " + reason + "; nothing was imported");
   std::vector<TScoreRow> rows;
   try {
     rows = ReadScoreCsv(*text, fileName);

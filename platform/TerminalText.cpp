@@ -10,8 +10,6 @@ std::string TerminalText(std::string_view text, std::size_t maxBytes) {
       char escaped[5];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
       shown += escaped;
-    } else if (c == '\\') {
-      shown += "\\\\";
     } else {
       shown += c;
     }

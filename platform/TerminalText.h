@@ -5,6 +5,5 @@
 #include <string>
 #include <string_view>
 
-// text with every control byte written as \xNN and a backslash as \\, cut after maxBytes of
-// text with "..." after it.
+// text with every control byte written as \xNN, cut after maxBytes of text with "..." after it.
 std::string TerminalText(std::string_view text, std::size_t maxBytes = 100);
