@@ -251,7 +251,11 @@ std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
   // The damaged files may be moved aside: no connection may stay open on them.
   TKeptConnection::Drop();
-  if (!IsDamaged(State->DatabasePath, State->Reason)) return std::nullopt;
+  const TDamage damage = FindDamage(State->DatabasePath, State->Reason);
+  if (damage == TDamage::None) return std::nullopt;
+  if (damage == TDamage::Indexes && RebuildIndexes(State->DatabasePath) &&
+      FindDamage(State->DatabasePath, State->Reason) == TDamage::None)
+    return std::nullopt;
   std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
   if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
   return movedTo;

@@ -108,7 +108,8 @@ public:
     bool Open = false;
   };
 
-  // A store that SQLite finds corrupt or not a database is moved aside, with its journal, to
+  // An index that disagrees with its table is rebuilt. A store that SQLite finds corrupt or not
+  // a database, or whose index cannot be rebuilt, is moved aside, with its journal, to
   // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
   // read is copied into a fresh store in its place. The new name of the damaged store, or
   // nothing when the store is sound, missing, busy or cannot be read at all. Only a store whose

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "game/PendingScores.h"
+#include "game/ScoreCsv.h"
 #include "game/ScoreTally.h"
+#include "game/ScoreTransfer.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRegistry.h"
@@ -262,6 +264,46 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
                                                  ".corrupt-20261217-120000, and 0 scores were saved in a new store.");
     EXPECT_EQ(FileBytes(store + ".corrupt-20261217-120000"), c.content);
     EXPECT_TRUE(StoredScores().empty());
+  }
+}
+
+// An index whose entries disagree with its table passes SQLite's quick check, and then export
+// dropped a game or import stored a second row for it. The start rebuilds the index, or, when
+// the table holds two rows of one name, moves the store aside and saves every game once.
+TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvaged) {
+  struct Case {
+    const char* name;
+    const char* planted;  // a name written by a program with the names' order backwards
+    bool movedAside;
+    std::size_t games;
+  };
+  const Case cases[] = {
+      {"a game out of place", "2000*01*01*00*00*00*999", false, 51},
+      {"a second row for a stored game", "2000*01*01*00*00*00*025", true, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const std::string path = TRegistry::DefaultPath();
+    ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, "50"}).ExitCode, 0);
+    ASSERT_EQ(RunTool("RawValues", {"putmisplaced", path, ScoresKey, c.planted, "4", "07000000"}).ExitCode, 0);
+    App.Host.MessageBoxes.clear();
+    SalvageScoreStore();
+    EXPECT_EQ(App.Host.MessageBoxes.size(), c.movedAside ? 1u : 0u);
+    const TToolResult check = RunTool("ScoreWriter", {"check", path});
+    ASSERT_FALSE(check.Lines.empty());
+    EXPECT_EQ(check.Lines[0], "ok");
+
+    TRegistry store;
+    const TCommandResult exported = ExportScores(store);
+    EXPECT_EQ(exported.Status, 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(exported.Out.begin(), exported.Out.end(), '\n')), c.games + 1);
+    const TDateTime planted = *ParseScoreValueName(c.planted);
+    const std::string file = folder.Path() + "/planted.csv";
+    std::ofstream(file) << "time,score\n" << IsoTime(planted) << ",7\n";
+    EXPECT_EQ(ImportScores(store, file).Out, "Added 0 scores; 1 was already there.\n");
+    EXPECT_EQ(StoredScores().size(), c.games);
   }
 }
 
