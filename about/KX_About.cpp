@@ -6,10 +6,10 @@
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
 #include "platform/TApplication.h"
-#include "platform/TImageList.h"
-#include "platform/TLabel.h"
-#include "platform/TPngSpeedButton.h"
 #include "platform/TShell.h"
+#include "platform/controls/TImageList.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TPngSpeedButton.h"
 
 TFormAbout* FormAbout = nullptr;
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "generated/BuildSettings.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
   if (arguments.empty()) return {};

@@ -8,10 +8,10 @@
 #include "game/ScoreCsv.h"
 #include "game/ScoreStore.h"
 #include "platform/TDateTime.h"
-#include "platform/TJournalFile.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
 #include "platform/TTimer.h"
+#include "platform/store/TJournalFile.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "game/ScoreStore.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
-#include "platform/TerminalText.h"
+#include "platform/store/TRegistry.h"
+#include "platform/store/TerminalText.h"
 
 namespace {
 

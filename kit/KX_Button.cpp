@@ -6,8 +6,8 @@
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
-#include "platform/TImageList.h"
 #include "platform/TTimer.h"
+#include "platform/controls/TImageList.h"
 
 namespace {
 

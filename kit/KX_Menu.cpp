@@ -8,9 +8,9 @@
 
 #include "kit/KX_Color.h"
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPopupMenu.h"
+#include "platform/controls/TImageList.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TPopupMenu.h"
 
 namespace {
 

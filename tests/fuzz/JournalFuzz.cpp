@@ -15,8 +15,8 @@
 #include "game/PendingScores.h"
 #include "game/ScoreStore.h"
 #include "platform/TApplication.h"
-#include "platform/TJournalFile.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TJournalFile.h"
+#include "platform/store/TRegistry.h"
 #include "platform/test/TTestHost.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/FontSetup.h"
+#include "platform/services/FontSetup.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "tests/fuzz/FuzzInput.h"

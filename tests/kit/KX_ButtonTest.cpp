@@ -14,7 +14,7 @@
 #include "kit/KX_Color.h"
 #include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
+#include "platform/controls/TImageList.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TestApp.h"
 

@@ -1,4 +1,4 @@
-#include "platform/TerminalText.h"
+#include "platform/store/TerminalText.h"
 
 #include <cstdio>
 

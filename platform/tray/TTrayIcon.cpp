@@ -1,10 +1,10 @@
-#include "platform/TTrayIcon.h"
+#include "platform/tray/TTrayIcon.h"
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/THost.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TTrayIconPeer.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/tray/TTrayIconPeer.h"
 
 TTrayIcon::TTrayIcon(TComponent* owner)
     : TComponent(owner), FPeer(Application->Host().CreateTrayIconPeer(*this)) {}

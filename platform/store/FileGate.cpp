@@ -1,4 +1,4 @@
-#include "platform/FileGate.h"
+#include "platform/store/FileGate.h"
 
 #include <fcntl.h>
 #include <unistd.h>

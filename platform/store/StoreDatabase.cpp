@@ -1,4 +1,4 @@
-#include "platform/StoreDatabase.h"
+#include "platform/store/StoreDatabase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/TKeptConnection.h"
-#include "platform/TStatement.h"
+#include "platform/store/TKeptConnection.h"
+#include "platform/store/TStatement.h"
 
 namespace {
 
@@ -148,8 +148,8 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                TOnConflict onConflict) {
+bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                   TOnConflict onConflict) {
   TStatement write(database, onConflict == TOnConflict::Replace
                                  ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
                                    " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"

@@ -1,4 +1,4 @@
-#include "platform/StoreFiles.h"
+#include "platform/store/StoreFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/FileGate.h"
+#include "platform/store/FileGate.h"
 
 namespace {
 

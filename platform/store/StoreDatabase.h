@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StoreFiles.h"
+#include "platform/store/StoreFiles.h"
 
 struct sqlite3;
 
@@ -51,5 +51,5 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 enum class TOnConflict { Replace, Keep };
 // Writes the value name of the key, replacing or keeping one of that name; false when SQLite
 // could not. sqlite3_changes tells whether it was written.
-bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                TOnConflict onConflict);
+bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                   TOnConflict onConflict);

@@ -1,4 +1,4 @@
-#include "platform/TJournalFile.h"
+#include "platform/store/TJournalFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/FileGate.h"
+#include "platform/store/FileGate.h"
 
 namespace {
 
