@@ -148,8 +148,8 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                   TOnConflict onConflict) {
+int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                  TOnConflict onConflict) {
   TStatement write(database, onConflict == TOnConflict::Replace
                                  ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
                                    " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
@@ -159,5 +159,5 @@ bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& nam
   write.Bind(2, name);
   write.Bind(3, type);
   write.BindBlob(4, data);
-  return write.Step() == SQLITE_DONE;
+  return write.Step();
 }

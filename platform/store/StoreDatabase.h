@@ -49,7 +49,9 @@ std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>
 std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names);
 // What writing a value does to a stored value of the same name.
 enum class TOnConflict { Replace, Keep };
-// Writes the value name of the key, replacing or keeping one of that name; false when SQLite
-// could not. sqlite3_changes tells whether it was written.
-bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                   TOnConflict onConflict);
+// Writes the value name of the key, replacing or keeping one of that name: SQLITE_DONE, or why
+// SQLite could not. sqlite3_changes tells whether it was written. The result is the reason: once
+// the statement is gone, a write that failed on a full disk has been rolled back, and the
+// connection's message speaks of the rollback instead.
+int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                  TOnConflict onConflict);

@@ -172,7 +172,7 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
     if (!done || key == keys.end()) continue;
     const std::vector<std::string> names = SplitPath(key->second);
     const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
-    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data, TOnConflict::Replace);
+    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data, TOnConflict::Replace) == SQLITE_DONE;
   }
   done = done && Execute(fresh, "COMMIT");
   if (!done) Execute(fresh, "ROLLBACK");

@@ -228,9 +228,10 @@ bool TRegistry::WriteValue(const std::string& name, int type, const std::string&
   if (State->Database == nullptr) Fail(failure);
   State->Listing.Forget();
   State->Busy = false;
-  if (!WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict)) {
-    State->Reason = sqlite3_errmsg(State->Database);
-    State->Busy = IsBusy(sqlite3_errcode(State->Database));
+  const int result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+  if (result != SQLITE_DONE) {
+    State->Reason = sqlite3_errstr(result);
+    State->Busy = IsBusy(result);
     Fail(failure);
   }
   return sqlite3_changes(State->Database) > 0;
