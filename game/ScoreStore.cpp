@@ -2,6 +2,7 @@
 // closes it again, so several running copies of the program can share it.
 #include "game/ScoreStore.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "game/PendingScores.h"
@@ -32,10 +33,13 @@ void SalvageScoreStore() {
   if (!movedTo) return;
   const std::size_t saved = store.OpenKey(ScoresKey, false) ? store.GetValueNames().size() : 0;
   store.CloseKey();
+  const std::string message = "The score store " + store.Path() + " was damaged. It has been moved to " + *movedTo +
+                              ", and " + std::to_string(saved) + (saved == 1 ? " score was" : " scores were") +
+                              " saved in a new store.";
+  // The terminal keeps it after the box is gone, as it keeps every other failure of the store.
+  std::fprintf(stderr, "blinkshot: %s\n", message.c_str());
   // Shown as an error, but the start goes on with the fresh store.
-  Application->ShowException(TPlatformError("The score store " + store.Path() + " was damaged. It has been moved to " +
-                                            *movedTo + ", and " + std::to_string(saved) +
-                                            (saved == 1 ? " score was" : " scores were") + " saved in a new store."));
+  Application->ShowException(TPlatformError(message));
 }
 
 void RecordProgramPath() {

@@ -253,15 +253,19 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
       std::ofstream(store) << c.content;
     }
     App.Host.MessageBoxes.clear();
+    testing::internal::CaptureStderr();
     SalvageScoreStore();
+    const std::string told = testing::internal::GetCapturedStderr();
     if (c.content.empty()) {
       EXPECT_TRUE(App.Host.MessageBoxes.empty());
+      EXPECT_EQ(told, "");
       EXPECT_EQ(StoredScores().size(), 3u);
       continue;
     }
     ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
     EXPECT_EQ(App.Host.MessageBoxes[0].Text, "The score store " + store + " was damaged. It has been moved to " + store +
                                                  ".corrupt-20261217-120000, and 0 scores were saved in a new store.");
+    EXPECT_EQ(told, "blinkshot: " + App.Host.MessageBoxes[0].Text + "\n");
     EXPECT_EQ(FileBytes(store + ".corrupt-20261217-120000"), c.content);
     EXPECT_TRUE(StoredScores().empty());
   }
