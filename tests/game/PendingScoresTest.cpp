@@ -420,6 +420,24 @@ TEST_F(PendingScoresTest, TheGraphOfAStoreNobodyMayReadTellsTheReadError) {
   EXPECT_EQ(holder.Terminate(), 0);
 }
 
+// The graph on the screen shows a waiting score as soon as it is stored, not at its next showing.
+TEST_F(PendingScoresTest, AShownGraphIsRepaintedWhenAWaitingScoreIsStored) {
+  MakeStore();
+  Start();
+  THolder holder(Store);
+  PlayGame(Host, 3);
+  Host.Advance(ContinueGuard);
+  Host.ClickControl(*Form1->KX_Button2);
+  ASSERT_TRUE(Form1->PaintBox1->Visible());
+  Host.Advance(TPendingScores::RetryInterval);
+  const int framesWhileWaiting = Host.FrameCount(*Form1);
+  holder.Release();
+  Host.Advance(TPendingScores::RetryInterval);
+  EXPECT_TRUE(Form1->PendingScores->Waiting().empty());
+  EXPECT_GT(Host.FrameCount(*Form1), framesWhileWaiting);
+  EXPECT_EQ(Form1->Label3->Caption(), "Average score: 3");
+}
+
 // A journal line is input like an imported file's line: only a game the program could have
 // played is taken.
 TEST(PendingScoresJournalLine, ReadsBackWhatItWritesAndNoGameThatCannotBe) {
