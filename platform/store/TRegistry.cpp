@@ -161,7 +161,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   std::optional<TKey> found = FindKey(State->Database, key, &result);
   if (!found && canCreate && result == SQLITE_DONE) found = CreateKey(State->Database, names);
   if (!found) {
-    FailOpening(result == SQLITE_DONE && !canCreate);
+    FailOpening(result == SQLITE_DONE && !canCreate, result);
     return false;
   }
   State->Unreadable = false;
@@ -185,7 +185,7 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   int result = SQLITE_OK;
   const std::optional<TKey> found = FindKey(State->Database, key, &result);
   if (!found) {
-    FailOpening(result == SQLITE_DONE);
+    FailOpening(result == SQLITE_DONE, result);
     return false;
   }
   State->Unreadable = false;
@@ -194,10 +194,15 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   return true;
 }
 
-// A key that is not there is no failure to read: it reads as empty. Anything else is.
-void TRegistry::FailOpening(bool keyMissing) {
-  const std::string reason = keyMissing ? "no such key" : sqlite3_errmsg(State->Database);
-  const bool busy = !keyMissing && IsBusy(sqlite3_errcode(State->Database));
+// A key that is not there is no failure to read: it reads as empty. Anything else is. The
+// lookup's own result says why it failed: its statement is gone, and the connection's message
+// may by then be about the rollback that a failure on a full disk sets off.
+void TRegistry::FailOpening(bool keyMissing, int lookup) {
+  const bool lookupFailed = lookup != SQLITE_ROW && lookup != SQLITE_DONE;
+  const int result = lookupFailed ? lookup : sqlite3_errcode(State->Database);
+  const std::string reason =
+      keyMissing ? "no such key" : (lookupFailed ? sqlite3_errstr(lookup) : sqlite3_errmsg(State->Database));
+  const bool busy = !keyMissing && IsBusy(result);
   CloseKey();
   State->Reason = reason;
   State->Busy = busy;

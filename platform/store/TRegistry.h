@@ -124,8 +124,9 @@ public:
 private:
   // Whether the value was written: when keeping a stored one, none of that name was there.
   bool WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict);
-  // Closes the connection of an opening that found no key, keeping why.
-  void FailOpening(bool keyMissing);
+  // Closes the connection of an opening that found no key, keeping why; lookup is the result of
+  // looking the key up.
+  void FailOpening(bool keyMissing, int lookup);
   // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
   void ReadValues(const std::string& sql, const TIntegerVisitor& visit);
   // Throws message, after one line on standard error with the store's path and the reason.
