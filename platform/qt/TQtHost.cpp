@@ -21,6 +21,7 @@
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/TPlatformError.h"
+#include "platform/qt/TQtAccessible.h"
 #include "platform/qt/TQtDisplay.h"
 #include "platform/qt/TQtStopSignals.h"
 #include "platform/qt/TQtTrayIcon.h"
@@ -53,6 +54,7 @@ struct TQtHost::TState {
 TQtHost::TQtHost(int& argc, char** argv) {
   InstallFontSubstitutes();
   State = std::make_unique<TState>(argc, argv);
+  InstallAccessibleFactory();
   State->Clock.start();
   State->Wakeup.setSingleShot(true);
   State->Wakeup.setTimerType(Qt::PreciseTimer);
