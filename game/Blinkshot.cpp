@@ -1,7 +1,10 @@
 // The program entry: the options answered without a window, then the desktop's host and the
 // application on it, then the program's start-up.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
+#include <string>
 
 #include "game/CommandLine.h"
 #include "game/ScoreTransfer.h"
@@ -14,10 +17,17 @@
 
 namespace {
 
+// A backup cut short by a full disk or a closed output must not look complete: every byte and
+// the closing of standard output are checked.
 int Finish(const TCommandResult& result) {
-  std::fputs(result.Out.c_str(), stdout);
+  const bool written =
+      std::fwrite(result.Out.data(), 1, result.Out.size(), stdout) == result.Out.size() && std::fclose(stdout) == 0;
+  const int error = errno;
   std::fputs(result.Err.c_str(), stderr);
-  return std::fflush(stdout) == 0 ? result.Status : 1;
+  if (written) return result.Status;
+  const std::string said = FormatText(Translate("the output could not be written: %s"), {std::strerror(error)});
+  std::fprintf(stderr, "blinkshot: %s\n", said.c_str());
+  return 1;
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "game/PendingScores.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
 
+#include "game/ScoreCsv.h"
 #include "game/ScoreStore.h"
+#include "kit/Translation.h"
 #include "platform/TDateTime.h"
+#include "platform/TPlatformError.h"
 #include "platform/TTimer.h"
 #include "platform/store/TJournalFile.h"
 #include "platform/store/TRegistry.h"
@@ -13,21 +18,60 @@ namespace {
 
 std::vector<std::string> JournalLines(const std::vector<TPendingScores::TScore>& scores) {
   std::vector<std::string> lines;
+  lines.reserve(scores.size());
   for (const TPendingScores::TScore& score : scores) lines.push_back(JournalLine(score));
   return lines;
+}
+
+// Writes every score in one transaction: all are stored or none, and a merge of a full journal
+// costs one flush to disk instead of one a line. A store that did not open fails the first
+// write, which names the newest score and says why.
+void StoreAll(TRegistry& store, const std::vector<TPendingScores::TScore>& scores) {
+  if (!store.OpenKey(ScoresKey, true)) store.WriteInteger(scores.back().Name, scores.back().Value);
+  TRegistry::TTransaction transaction(store);
+  for (const TPendingScores::TScore& score : scores) {
+    if (score.FromJournal) {
+      store.AddInteger(score.Name, score.Value);
+    } else {
+      store.WriteInteger(score.Name, score.Value);
+    }
+  }
+  transaction.Commit();
+}
+
+// Lines that are no game's score leave the journal, so that no start reads them again, and are
+// kept beside it rather than lost. The terminal hears of them once, without their bytes.
+void RejectLines(TJournalFile& journal, const std::vector<std::string>& lines, const std::string& why) {
+  TJournalFile rejected(journal.Path() + ".rejected");
+  const bool moved = rejected.Add(lines) && journal.Remove(lines);
+  std::fprintf(stderr, "blinkshot: %s: %zu %s no game's score (%s); %s\n", journal.Path().c_str(), lines.size(),
+               lines.size() == 1 ? "line is" : "lines are", why.c_str(),
+               moved ? ("moved to " + rejected.Path()).c_str()
+                     : ("left where they are: " + (rejected.Failure().empty() ? journal.Failure() : rejected.Failure())).c_str());
 }
 
 }  // namespace
 
 std::string JournalLine(const TPendingScores::TScore& score) { return score.Name + " " + std::to_string(score.Value); }
 
-bool ParseJournalLine(const std::string& line, TPendingScores::TScore& score) {
-  const std::size_t space = line.rfind(' ');
-  if (space == 0 || space == std::string::npos) return false;
+bool ParseJournalLine(const std::string& line, TPendingScores::TScore& score, std::string& why) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string::npos) {
+    why = "a line without a name and a score";
+    return false;
+  }
+  if (!ParseScoreValueName(std::string_view(line).substr(0, space))) {
+    why = "a name that is not the end time of a game";
+    return false;
+  }
+  std::int64_t value = 0;
   const char* end = line.data() + line.size();
-  const auto [stop, error] = std::from_chars(line.data() + space + 1, end, score.Value);
-  if (error != std::errc() || stop != end) return false;
-  score.Name = line.substr(0, space);
+  const auto [stop, error] = std::from_chars(line.data() + space + 1, end, value);
+  if (error != std::errc() || stop != end || value < LeastScore || value > INT32_MAX) {
+    why = "a score that is not a whole number from " + std::to_string(LeastScore) + " to " + std::to_string(INT32_MAX);
+    return false;
+  }
+  score = {line.substr(0, space), static_cast<int>(value), true};
   return true;
 }
 
@@ -41,58 +85,110 @@ TPendingScores::TPendingScores(TComponent* owner) : TComponent(owner) {
   RetryTimer->SetEnabled(false);
   RetryTimer->SetInterval(RetryInterval);
   RetryTimer->OnTimer = [this](TObject*) { WriteWaiting(); };
+  JournalTimer = &CreateComponent<TTimer>();
+  JournalTimer->SetEnabled(false);
+  JournalTimer->SetInterval(JournalDelay);
+  JournalTimer->OnTimer = [this](TObject*) {
+    JournalTimer->SetEnabled(false);
+    TakeJournal();
+  };
+}
+
+TPendingScores::~TPendingScores() {
+  OnStored = nullptr;
+  if (Scores.empty()) return;
+  try {
+    WriteWaiting();
+  } catch (const TPlatformError&) {
+    // Told already, or told below.
+  }
+  if (Scores.empty() || TJournalFile(PendingJournalPath()).Add(JournalLines(Scores))) return;
+  for (const TScore& score : Scores)
+    std::fprintf(stderr, "blinkshot: the score %d of the game that ended at %s could not be saved\n", score.Value,
+                 score.Name.c_str());
 }
 
 void TPendingScores::Record(int score) {
   // One reading of the clock, so the date and the time of day belong to the same moment.
-  Scores.push_back({ScoreValueName(Now()), score});
+  Scores.push_back({ScoreValueName(Now()), score, false});
   WriteWaiting();
 }
+
+void TPendingScores::TakeJournalAfterStart() { JournalTimer->SetEnabled(true); }
 
 void TPendingScores::TakeJournal() {
-  for (const std::string& line : TJournalFile(PendingJournalPath()).Read()) {
+  TJournalFile journal(PendingJournalPath());
+  std::unordered_set<std::string> names;
+  for (const TScore& score : Scores) names.insert(score.Name);
+  std::vector<std::string> rejected;
+  std::string firstWhy;
+  for (const std::string& line : journal.Read()) {
     TScore score;
-    if (!ParseJournalLine(line, score)) continue;
+    std::string why;
+    if (!ParseJournalLine(line, score, why)) {
+      if (rejected.empty()) firstWhy = why;
+      rejected.push_back(line);
+      continue;
+    }
     InJournal = true;
-    if (std::none_of(Scores.begin(), Scores.end(), [&](const TScore& s) { return s.Name == score.Name; }))
-      Scores.push_back(score);
+    if (names.insert(score.Name).second) Scores.push_back(score);
   }
-  // The journal's scores are older than any this run has made.
+  if (!rejected.empty()) RejectLines(journal, rejected, "the first: " + firstWhy);
   WriteWaiting();
 }
 
-// Writes the waiting scores in order, each in a transaction of its own, and takes the written
-// ones out of the journal only then: a crash in between leaves a score in both, which the next
-// start writes again under the same name. The scores still waiting are in the journal before
-// this returns, so they outlive the program however it ends.
-void TPendingScores::WriteWaiting() {
-  std::vector<TScore> written;
-  const auto settle = [&] {
-    Scores.erase(Scores.begin(), Scores.begin() + static_cast<std::ptrdiff_t>(written.size()));
-    TJournalFile journal(PendingJournalPath());
-    if (InJournal && !written.empty()) journal.Remove(JournalLines(written));
-    InJournal = !Scores.empty() && journal.Add(JournalLines(Scores));
-  };
+// Stored scores leave the journal only once they are stored: a crash in between leaves a score
+// in both, and the next start finds it stored already. The scores still waiting are in the
+// journal before this returns when it can take them, so they outlive the program however it
+// ends; when it cannot, they stay here and the player is told once.
+bool TPendingScores::WriteWaiting() {
+  if (Scores.empty()) {
+    RetryTimer->SetEnabled(false);
+    return true;
+  }
   TRegistry store;
   store.SetBusyTimeout(WindowBusyTimeout);
-  store.OpenKey(ScoresKey, true);
+  if (ToldUnsaved) store.SetQuiet();
+  bool busy = false;
+  std::string failure;
   try {
-    for (const TScore& score : Scores) {
-      store.WriteInteger(score.Name, score.Value);
-      written.push_back(score);
-    }
+    StoreAll(store, Scores);
   } catch (const TStoreBusy&) {
-    settle();
-    RetryTimer->SetEnabled(true);
-    return;
-  } catch (const TPlatformError&) {
+    busy = true;
+  } catch (const TPlatformError& error) {
+    failure = TranslateError(error);
+  }
+  store.CloseKey();
+  if (!busy && failure.empty()) {
+    if (InJournal) TJournalFile(PendingJournalPath()).Remove(JournalLines(Scores));
+    Scores.clear();
+    InJournal = false;
+    ToldUnsaved = false;
+    RetryTimer->SetEnabled(false);
+    if (OnStored) OnStored();
+    return true;
+  }
+  TJournalFile journal(PendingJournalPath());
+  const bool journalled = journal.Add(JournalLines(Scores));
+  InJournal = InJournal || journalled;
+  const std::string newest = Scores.back().Name;
+  if (journalled && !busy) {
     // The store cannot take them at all: they wait in the journal for a start that can, and
     // the player hears why once.
-    settle();
     Scores.clear();
     RetryTimer->SetEnabled(false);
-    throw;
+    throw TPlatformError(SetDataFailed, newest);
   }
-  settle();
-  RetryTimer->SetEnabled(false);
+  RetryTimer->SetEnabled(true);
+  if (journalled || ToldUnsaved) return false;
+  ToldUnsaved = true;
+  const std::string message = FormatText(
+      // TRANSLATORS: %1$s is why the store could not take the score, %2$s why the file beside it
+      // that keeps scores for later could not either, %3$s when the game ended, as the store
+      // names it (2026*12*17*15*04*05*123).
+      Translate("%1$s, and the score could not be kept for later either (%2$s). The score of the game that ended at "
+                "%3$s is kept while Blinkshot runs and saved as soon as it can be."),
+      {busy ? Translate("The score store is busy with another program") : failure, journal.Failure(), newest});
+  std::fprintf(stderr, "blinkshot: %s\n", message.c_str());
+  throw TPlatformError(message);
 }

@@ -2,6 +2,7 @@
 // closes it again, so several running copies of the program can share it.
 #include "game/ScoreStore.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "game/PendingScores.h"
@@ -10,6 +11,7 @@
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/TRegistry.h"
+#include "platform/store/TerminalText.h"
 
 std::string TwoDigits(int n) {
   const std::string digits = std::to_string(n);
@@ -37,8 +39,11 @@ void SalvageScoreStore() {
       // TRANSLATORS: %1$s is the store's file, %2$s where it was moved, %3$s how many scores were saved.
       "The score store %1$s was damaged. It has been moved to %2$s, and %3$s score was saved in a new store.",
       "The score store %1$s was damaged. It has been moved to %2$s, and %3$s scores were saved in a new store.", saved);
+  const std::string message = FormatText(sentence, {store.Path(), *movedTo, std::to_string(saved)});
+  // The terminal keeps it after the box is gone, as it keeps every other failure of the store.
+  std::fprintf(stderr, "blinkshot: %s\n", TerminalText(message, message.size()).c_str());
   // Shown as an error, but the start goes on with the fresh store.
-  Application->ShowException(TPlatformError(FormatText(sentence, {store.Path(), *movedTo, std::to_string(saved)})));
+  Application->ShowException(TPlatformError(message));
 }
 
 void RecordProgramPath() {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "game/ScoreCsv.h"
+#include "platform/services/TLocale.h"
 #include "platform/store/TRegistry.h"
 
 namespace {
@@ -140,6 +141,41 @@ struct TNamedScore {
   std::int32_t Score = 0;
 };
 
+// Whether SortStrings puts a before b in the store's whole listing: in the locale's order, and
+// names that compare equal there in the listing's order.
+bool ListedBefore(std::string_view a, std::string_view b) {
+  const int order = AnsiCompareText(a, b);
+  return order != 0 ? order < 0 : TRegistry::ListsBefore(a, b);
+}
+
+// The names of other forms that can still be among the newest. A million of them, kept, cost
+// hundreds of megabytes at every paint; only the last NewestScoreCount in the listing's order
+// can be drawn, so the rest are let go as soon as newer ones are known, and a name before all
+// of those is not kept at all.
+class TNewestOtherScores {
+public:
+  void Offer(std::string_view name, std::int32_t score);
+  bool Empty() const { return Kept.empty(); }
+  std::vector<TNamedScore> Take() { return std::move(Kept); }
+
+private:
+  std::vector<TNamedScore> Kept;
+  std::string Floor;  // names up to this one are left out, once some were
+  bool Trimmed = false;
+};
+
+void TNewestOtherScores::Offer(std::string_view name, std::int32_t score) {
+  if (Trimmed && !ListedBefore(Floor, name)) return;
+  Kept.push_back({std::string(name), score});
+  if (Kept.size() < 4 * NewestScoreCount) return;
+  const auto cut = Kept.end() - static_cast<std::ptrdiff_t>(NewestScoreCount);
+  const auto before = [](const TNamedScore& a, const TNamedScore& b) { return ListedBefore(a.Name, b.Name); };
+  std::nth_element(Kept.begin(), cut, Kept.end(), before);
+  Floor = cut->Name;
+  Trimmed = true;
+  Kept.erase(Kept.begin(), cut);
+}
+
 // A value that is not a score, with what the store found wrong with it.
 struct TUnreadableValue {
   std::string Name;
@@ -184,9 +220,12 @@ std::vector<std::int32_t> NewestOfAllForms(std::span<const TOwnScore> own, std::
 }  // namespace
 
 TScoreTally TallyScores(TRegistry& store) {
+  // A store that is there but could not be opened has scores nobody can see: saying there are
+  // none would be false.
+  if (store.IsUnreadable()) store.ThrowUnreadable();
   TScoreTally tally;
   TNewestOwnScores own;
-  std::vector<TNamedScore> others;
+  TNewestOtherScores others;
   std::vector<TUnreadableValue> unreadable;
   store.VisitIntegers([&](std::string_view name, const TRegistry::TIntegerRead& read) {
     ++tally.Count;
@@ -198,14 +237,14 @@ TScoreTally TallyScores(TRegistry& store) {
     if (const std::optional<TNameKey> key = ScoreNameKey(name)) {
       own.Offer({*key, read.Value});
     } else {
-      others.push_back({std::string(name), read.Value});
+      others.Offer(name, read.Value);
     }
   });
   if (!unreadable.empty()) ThrowFirstReadError(store, unreadable);
-  if (others.empty()) {
+  if (others.Empty()) {
     for (const TOwnScore& score : own.Kept()) tally.Newest.push_back(score.Score);
   } else {
-    tally.Newest = NewestOfAllForms(own.Kept(), std::move(others));
+    tally.Newest = NewestOfAllForms(own.Kept(), others.Take());
   }
   return tally;
 }

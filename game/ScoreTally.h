@@ -23,5 +23,6 @@ struct TScoreTally {
 
 // Reads every value under store's open key once, keeping no more than the newest scores and
 // no copy of the names the program writes itself. A value that is not a score ends the reading
-// with the store's error for it, for the first such value in name order.
+// with the store's error for it, for the first such value in name order; a store that is there
+// but could not be opened ends it with the store's read error for the key.
 TScoreTally TallyScores(TRegistry& store);

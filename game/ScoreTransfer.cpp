@@ -2,17 +2,19 @@
 // terminal itself why it failed, so what is added here is only what it cannot know.
 #include "game/ScoreTransfer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <set>
 
 #include "game/ScoreStore.h"
 #include "kit/Translation.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/TRegistry.h"
+#include "platform/store/TerminalText.h"
 
 namespace {
 
@@ -20,25 +22,47 @@ TCommandResult Failure(const std::string& message) { return {"", "blinkshot: " +
 
 constexpr const char* NoStore = MarkedForTranslation("there is no score store: this user has no home folder");
 
-// The file's bytes; nothing, with errno set, when it cannot be read (a folder opens, but does not read).
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+// More than two million games: no scores file of a player comes near it, and reading /dev/zero
+// or a disk image by mistake once grew until the program was killed for its memory.
+constexpr std::size_t MaxScoreFileBytes = 64 << 20;
+
+// The file's bytes; nothing, with the reason, when it cannot be read, is not a regular file or
+// a pipe, or is larger than any scores file.
+std::optional<std::string> ReadScoreFile(const std::string& fileName, std::string& reason) {
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string text;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  std::optional<std::string> text;
+  if (fstat(fileno(file), &status) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+    reason = Translate("not a file of scores");
+  } else {
+    text.emplace();
+    char buffer[65536];
+    std::size_t got;
+    while (text->size() <= MaxScoreFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+      text->append(buffer, got);
+    if (std::ferror(file) != 0) {
+      reason = std::strerror(errno);
+      text.reset();
+    } else if (text->size() > MaxScoreFileBytes) {
+      // TRANSLATORS: %s is a size in mebibytes, such as 64.
+      reason = FormatText(Translate("larger than any scores file (%s MiB)"), {std::to_string(MaxScoreFileBytes >> 20)});
+      text.reset();
+    }
+  }
   std::fclose(file);
-  errno = error;
-  if (failed) return std::nullopt;
   return text;
 }
 
 }  // namespace
 
 TStoredScores ReadStoredScores(TRegistry& store) {
+  if (store.IsUnreadable()) store.ThrowUnreadable();
   TStoredScores scores;
   std::vector<std::string> names = store.GetValueNames();
   // Names of four-digit years sort as the games ended; all of ours are digits and asterisks.
@@ -46,7 +70,8 @@ TStoredScores ReadStoredScores(TRegistry& store) {
   for (const std::string& name : names) {
     const std::optional<TDateTime> time = ParseScoreValueName(name);
     if (!time) {
-      scores.Skipped.push_back(FormatText(Translate("skipped the value '%s': not the end time of a game"), {name}));
+      scores.Skipped.push_back(
+          FormatText(Translate("skipped the value '%s': not the end time of a game"), {TerminalText(name)}));
       continue;
     }
     std::int32_t score = 0;
@@ -69,19 +94,15 @@ TStoredScores ReadStoredScores(TRegistry& store) {
 
 TImportCounts AddMissingScores(TRegistry& store, std::span<const TScoreRow> rows) {
   TImportCounts counts;
-  // Listed inside the transaction, which holds the write lock: a game another copy stores
-  // meanwhile is not overwritten.
+  // Inside the transaction, which holds the write lock, a game another copy stores meanwhile is
+  // not overwritten either.
   TRegistry::TTransaction transaction(store);
-  const std::vector<std::string> stored = store.GetValueNames();
-  std::set<std::string> names(stored.begin(), stored.end());
   for (const TScoreRow& row : rows) {
-    const std::string name = ScoreValueName(row.Time);
-    if (!names.insert(name).second) {
+    if (store.AddInteger(ScoreValueName(row.Time), row.Score)) {
+      ++counts.Added;
+    } else {
       ++counts.AlreadyThere;
-      continue;
     }
-    store.WriteInteger(name, row.Score);
-    ++counts.Added;
   }
   transaction.Commit();
   return counts;
@@ -90,10 +111,11 @@ TImportCounts AddMissingScores(TRegistry& store, std::span<const TScoreRow> rows
 TCommandResult ExportScores(TRegistry& store) {
   if (store.Path().empty()) return Failure(Translate(NoStore));
   // Read-only, so that exporting never creates or changes a store; a store without scores, or
-  // with none at all, exports the header alone.
+  // with none at all, exports the header alone, and one that cannot be read fails.
   TStoredScores scores;
   try {
-    if (store.OpenKeyReadOnly(ScoresKey)) scores = ReadStoredScores(store);
+    store.OpenKeyReadOnly(ScoresKey);
+    scores = ReadStoredScores(store);
   } catch (const TStoreBusy&) {
     return Failure(Translate("the score store is busy with another program; try again"));
   } catch (const TPlatformError&) {
@@ -106,8 +128,10 @@ TCommandResult ExportScores(TRegistry& store) {
 }
 
 TCommandResult ImportScores(TRegistry& store, const std::string& fileName) {
-  const std::optional<std::string> text = ReadWholeFile(fileName);
-  if (!text) return Failure(fileName + ": " + std::strerror(errno));
+  std::string reason;
+  const std::optional<std::string> text = ReadScoreFile(fileName, reason);
+  if (!text)
+    return Failure(FormatText(Translate("%s; nothing was imported"), {TerminalText(fileName, fileName.size()) + ": " + reason}));
   std::vector<TScoreRow> rows;
   try {
     rows = ReadScoreCsv(*text, fileName);

@@ -13,7 +13,8 @@ class TRegistry;
 
 // The games under the store's open key, oldest first. A value whose name the program would not
 // write, or whose score no game can have, is left out with a note in Skipped; one the store
-// cannot read is left out too, and the store says why on standard error.
+// cannot read is left out too, and the store says why on standard error. A store that is there
+// but could not be opened throws the store's read error.
 struct TStoredScores {
   std::vector<TScoreRow> Rows;
   std::vector<std::string> Skipped;

@@ -94,6 +94,10 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   LoadDesign();
   BindHandlers();
   PendingScores = &CreateComponent<TPendingScores>();
+  // A graph on the screen shows a waiting score once it is stored.
+  PendingScores->OnStored = [this] {
+    if (PaintBox1->Visible()) PaintBox1->Invalidate();
+  };
 }
 
 void TForm1::LoadDesign() {
@@ -243,7 +247,7 @@ void TForm1::FormCreate(TObject*) {
   scoreFont.Color = FontDisabledColor;
   Label4->SetFont(scoreFont);
   // Scores of games that ended while the store was busy, when the program ended before it was free.
-  PendingScores->TakeJournal();
+  PendingScores->TakeJournalAfterStart();
 }
 
 void TForm1::FormPaint(TObject*) {

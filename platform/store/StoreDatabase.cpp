@@ -1,6 +1,7 @@
 #include "platform/store/StoreDatabase.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -22,16 +23,18 @@ constexpr const char* Schema =
 // Two copies switching a new store to WAL at once can deadlock on the file lock, and SQLite
 // then fails one of them at once instead of waiting. The failure drops that copy's locks, so
 // asking again lets the other one finish and then finds the store in WAL already.
-bool SwitchToWal(sqlite3* database) {
+// SQLITE_OK, or why the store is not in WAL: the result of the statement itself, as the
+// connection's message is no longer about it once the statement is gone.
+int SwitchToWal(sqlite3* database) {
   constexpr int Attempts = 10;
-  for (int attempt = 0; attempt < Attempts; ++attempt) {
+  int step = SQLITE_BUSY;
+  for (int attempt = 0; attempt < Attempts && step == SQLITE_BUSY; ++attempt) {
     TStatement journal(database, "PRAGMA journal_mode=WAL");
-    const int step = journal.Step();
+    step = journal.Step();
     // The answer is the mode the store ended in; anything but "wal" means it could not switch.
-    if (step == SQLITE_ROW) return journal.Text(0) == "wal";
-    if (step != SQLITE_BUSY) return false;
+    if (step == SQLITE_ROW) return journal.Text(0) == "wal" ? SQLITE_OK : SQLITE_ERROR;
   }
-  return false;
+  return step;
 }
 
 // A connection to the file, never through a link, that waits for busyTimeout (ms) on a busy
@@ -75,11 +78,7 @@ bool IsBusy(int result) {
 sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
                    TStoreFiles& files) {
   busy = false;
-  errno = 0;
-  if (!CreateStoreFile(path, files)) {
-    reason = SystemReason();
-    return nullptr;
-  }
+  if (!CreateStoreFile(path, files, reason)) return nullptr;
   // The connection kept from the last operation on these very files is already set up.
   if (sqlite3* kept = TKeptConnection::Take(path, files)) {
     sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
@@ -91,29 +90,33 @@ sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string&
   // cost two more disk flushes per score and delete and remake the journal files; the journal
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.
   sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (!SwitchToWal(database) || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
-    reason = sqlite3_errmsg(database);
-    busy = IsBusy(sqlite3_errcode(database));
+  const int wal = SwitchToWal(database);
+  if (wal != SQLITE_OK || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
+    reason = wal != SQLITE_OK ? sqlite3_errstr(wal) : sqlite3_errmsg(database);
+    busy = IsBusy(wal != SQLITE_OK ? wal : sqlite3_errcode(database));
     sqlite3_close(database);
     return nullptr;
   }
   return database;
 }
 
-sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason) {
-  errno = 0;
+sqlite3* OpenStoreReadOnly(const std::string& path, const int* busyTimeout, std::string& reason, bool& missing) {
   TStoreFiles files;
-  if (!AreOurFiles(path, O_RDONLY, false, files)) {
-    reason = SystemReason();
+  missing = false;
+  if (!AreOurFiles(path, O_RDONLY, false, files, reason)) {
+    struct stat status {};
+    missing = lstat(path.c_str(), &status) != 0 && errno == ENOENT;
     return nullptr;
   }
-  return OpenConnection(path, SQLITE_OPEN_READONLY, &DefaultBusyTimeoutMs, reason);
+  return OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeout, reason);
 }
 
-std::optional<TKey> FindKey(sqlite3* database, const std::string& path) {
+std::optional<TKey> FindKey(sqlite3* database, const std::string& path, int* result) {
   TStatement find(database, "SELECT id, path FROM reg_keys WHERE path = ?");
   find.Bind(1, path);
-  if (find.Step() != SQLITE_ROW) return std::nullopt;
+  const int step = find.Step();
+  if (result != nullptr) *result = step;
+  if (step != SQLITE_ROW) return std::nullopt;
   return TKey{find.Integer(0), find.Text(1)};
 }
 
@@ -143,18 +146,23 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
   if (!Execute(database, "BEGIN IMMEDIATE")) return std::nullopt;
   const std::optional<TKey> key = InsertKeys(database, names);
   if (key && Execute(database, "COMMIT")) return key;
-  Execute(database, "ROLLBACK");
+  // A failure on a full disk has rolled back already, and a second rollback would put its own
+  // complaint in place of the reason.
+  if (!sqlite3_get_autocommit(database)) Execute(database, "ROLLBACK");
   return std::nullopt;
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
-  TStatement write(database,
-                   "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                  TOnConflict onConflict) {
+  TStatement write(database, onConflict == TOnConflict::Replace
+                                 ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
+                                 : "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+                                   " ON CONFLICT (key_id, name) DO NOTHING");
   write.Bind(1, keyId);
   write.Bind(2, name);
   write.Bind(3, type);
   write.BindBlob(4, data);
-  return write.Step() == SQLITE_DONE;
+  return write.Step();
 }

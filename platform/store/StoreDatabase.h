@@ -27,8 +27,9 @@ bool IsBusy(int result);
 // another process was in the way. files tells which files the store's paths named.
 sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
                    TStoreFiles& files);
-// Opens an existing store as it is, for reading only.
-sqlite3* OpenStoreReadOnly(const std::string& path, std::string& reason);
+// Opens an existing store as it is, for reading only, waiting at most *busyTimeout ms for
+// another process. missing tells a store that is not there from one that cannot be opened.
+sqlite3* OpenStoreReadOnly(const std::string& path, const int* busyTimeout, std::string& reason, bool& missing);
 
 // ---- Keys and values ----
 
@@ -37,7 +38,8 @@ struct TKey {
   std::string Path;  // as first created
 };
 
-std::optional<TKey> FindKey(sqlite3* database, const std::string& path);
+// result, when asked for, receives the query's result: SQLITE_DONE when the key is not there.
+std::optional<TKey> FindKey(sqlite3* database, const std::string& path, int* result = nullptr);
 // The names along a key path; none when a name is empty.
 std::vector<std::string> SplitPath(const std::string& path);
 // Each level takes its parent's stored spelling, as the registry keeps a key's name as it was
@@ -45,5 +47,11 @@ std::vector<std::string> SplitPath(const std::string& path);
 std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>& names);
 // All missing levels are made in one transaction, so a crash leaves none of them half made.
 std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names);
-// Writes or replaces the value name of the key; false when SQLite could not.
-bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data);
+// What writing a value does to a stored value of the same name.
+enum class TOnConflict { Replace, Keep };
+// Writes the value name of the key, replacing or keeping one of that name: SQLITE_DONE, or why
+// SQLite could not. sqlite3_changes tells whether it was written. The result is the reason: once
+// the statement is gone, a write that failed on a full disk has been rolled back, and the
+// connection's message speaks of the rollback instead.
+int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
+                  TOnConflict onConflict);

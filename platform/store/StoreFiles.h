@@ -1,5 +1,5 @@
-// The store's files as the file system has them: checked to be this user's own regular files
-// before SQLite opens them, and told apart by device and inode.
+// The store's files as the file system has them: passed through the file gate before SQLite
+// opens them, and told apart by device and inode.
 #pragma once
 
 #include <sys/types.h>
@@ -19,15 +19,11 @@ struct TStoreFiles {
   friend bool operator==(const TStoreFiles&, const TStoreFiles&) = default;
 };
 
-// The system's reason for the last failure; a file that is not the user's own sets EPERM.
-std::string SystemReason();
-
-// True when the store file and those of its journal files that exist are this user's own regular
-// files, reached without following a link: run as root, a planted link once made the program
-// write into another user's store. The store must be readable, and writable for access O_RDWR;
-// with create it is made when missing. files tells which files they were.
-bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& files);
+// True when the store file and those of its journal files that exist pass the file gate. The
+// store must be readable, and writable for access O_RDWR; with create it is made when missing.
+// files tells which files they were; reason why they may not be opened otherwise.
+bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& files, std::string& reason);
 
 // Makes the store file exist with owner-only permissions before SQLite opens it. SQLite gives
 // its -wal and -shm files the permissions of the database file, so they follow.
-bool CreateStoreFile(const std::string& path, TStoreFiles& files);
+bool CreateStoreFile(const std::string& path, TStoreFiles& files, std::string& reason);

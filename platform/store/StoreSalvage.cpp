@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/TDateTime.h"
 #include "platform/store/StoreDatabase.h"
+#include "platform/store/TRegistry.h"
 #include "platform/store/TStatement.h"
 
 namespace {
@@ -27,6 +29,39 @@ std::string Stamp(const TDateTime& time) {
   std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", time.Year, time.Month, time.Day, time.Hour,
                 time.Minute, time.Second);
   return text;
+}
+
+// SQLite's quick check does not compare an index with its table, and a whole check costs seven
+// times as much at every start. An index that lacks rows or has rows to spare, or whose entries
+// are out of order, is found in one pass over it: such an index once made export drop a game
+// and import store a second row for a stored one.
+bool IsInOrder(sqlite3* database, const char* sql) {
+  TStatement entries(database, sql);
+  std::int64_t lastKey = 0;
+  std::string lastName;
+  bool first = true;
+  int step;
+  while ((step = entries.Step()) == SQLITE_ROW) {
+    const std::int64_t key = entries.Integer(0);
+    const std::string_view name = entries.TextView(1);
+    if (!first && (key < lastKey || (key == lastKey && !TRegistry::ListsBefore(lastName, name)))) return false;
+    first = false;
+    lastKey = key;
+    lastName.assign(name);
+  }
+  return step == SQLITE_DONE;
+}
+
+bool IndexesAgree(sqlite3* database) {
+  TStatement counts(database,
+                    "SELECT (SELECT count(*) FROM reg_keys NOT INDEXED)"
+                    " = (SELECT count(*) FROM reg_keys INDEXED BY sqlite_autoindex_reg_keys_1)"
+                    " AND (SELECT count(*) FROM reg_values NOT INDEXED)"
+                    " = (SELECT count(*) FROM reg_values INDEXED BY sqlite_autoindex_reg_values_1)");
+  return counts.Step() == SQLITE_ROW && counts.Integer(0) == 1 &&
+         IsInOrder(database, "SELECT 0, path FROM reg_keys INDEXED BY sqlite_autoindex_reg_keys_1 ORDER BY path") &&
+         IsInOrder(database,
+                   "SELECT key_id, name FROM reg_values INDEXED BY sqlite_autoindex_reg_values_1 ORDER BY key_id, name");
 }
 
 struct TSalvagedValue {
@@ -75,16 +110,30 @@ std::map<std::int64_t, std::string> ReadDamagedKeys(sqlite3* database) {
 
 }  // namespace
 
-bool IsDamaged(const std::string& path) {
+TDamage FindDamage(const std::string& path, std::string& reason) {
+  TStoreFiles files;
+  if (!AreOurFiles(path, O_RDONLY, false, files, reason)) return TDamage::None;
   sqlite3* database = nullptr;
-  int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+  int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (result == SQLITE_OK) {
     TStatement check(database, "PRAGMA quick_check");
     result = check.Step();
     if (result == SQLITE_ROW) result = check.Text(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
   }
+  const bool indexesAgree = result != SQLITE_OK || IndexesAgree(database);
   sqlite3_close(database);
-  return IsDamage(result);
+  if (IsDamage(result)) return TDamage::Pages;
+  return indexesAgree ? TDamage::None : TDamage::Indexes;
+}
+
+bool RebuildIndexes(const std::string& path) {
+  std::string reason;
+  bool busy = false;
+  TStoreFiles files;
+  sqlite3* database = OpenStore(path, &DefaultBusyTimeoutMs, reason, busy, files);
+  const bool rebuilt = database != nullptr && Execute(database, "REINDEX");
+  sqlite3_close(database);
+  return rebuilt;
 }
 
 std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now) {
@@ -105,15 +154,16 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   sqlite3* damaged = nullptr;
   std::map<std::int64_t, std::string> keys;
   std::map<std::int64_t, TSalvagedValue> values;
-  if (sqlite3_open_v2(damagedPath.c_str(), &damaged, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  std::string reason;
+  TStoreFiles files;
+  if (AreOurFiles(damagedPath, O_RDONLY, false, files, reason) &&
+      sqlite3_open_v2(damagedPath.c_str(), &damaged, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
     keys = ReadDamagedKeys(damaged);
     values = ReadDamagedValues(damaged);
   }
   sqlite3_close(damaged);
 
-  std::string reason;
   bool busy = false;
-  TStoreFiles files;
   sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy, files);
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
@@ -122,7 +172,7 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
     if (!done || key == keys.end()) continue;
     const std::vector<std::string> names = SplitPath(key->second);
     const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
-    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data);
+    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data, TOnConflict::Replace) == SQLITE_DONE;
   }
   done = done && Execute(fresh, "COMMIT");
   if (!done) Execute(fresh, "ROLLBACK");

@@ -7,9 +7,15 @@
 
 struct TDateTime;
 
-// True only when SQLite says the store is corrupt or not a database. A store that is busy, locked,
-// read-only or missing is not damaged, and the check does not wait for a busy one.
-bool IsDamaged(const std::string& path);
+// What is wrong with a store: its pages, when SQLite finds it corrupt or not a database; only
+// an index, whose entries disagree with its table; or nothing. A store that is busy, locked,
+// read-only or missing is not damaged, and the check does not wait for a busy one. Files that
+// do not pass the file gate are not opened at all; reason then says why.
+enum class TDamage { None, Indexes, Pages };
+TDamage FindDamage(const std::string& path, std::string& reason);
+// Rebuilds the store's indexes from its tables. False when that fails, as it does when the
+// table holds two rows of one name that the index should have kept apart.
+bool RebuildIndexes(const std::string& path);
 // Moves the store and its journal files to a new name beside it; the journal goes along, as it
 // may hold the newest scores and would otherwise be read into the fresh store. An earlier store
 // moved aside in the same second is never overwritten. The new name, or nothing.

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <unordered_set>
 #include <utility>
+
+#include "platform/store/FileGate.h"
 
 namespace {
 
@@ -26,12 +29,6 @@ public:
   TFile& operator=(const TFile&) = delete;
   int Handle;
 };
-
-bool IsOurRegularFile(int file, off_t maxBytes) {
-  struct stat status {};
-  return fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-         status.st_size <= maxBytes;
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -63,9 +60,10 @@ void SyncFolderOf(const std::string& path) {
 }
 
 // Writes lines to path through a new file renamed over it; none left removes the file.
-bool Replace(const std::string& path, const std::vector<std::string>& lines) {
+bool Replace(const std::string& path, const std::vector<std::string>& lines, std::string& reason) {
   if (lines.empty()) {
     const bool removed = unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (!removed) reason = std::strerror(errno);
     SyncFolderOf(path);
     return removed;
   }
@@ -75,12 +73,21 @@ bool Replace(const std::string& path, const std::vector<std::string>& lines) {
   // a link planted or a file left by a crash, goes first.
   const std::string fresh = path + ".new";
   unlink(fresh.c_str());
-  const TFile file(open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const TFile file(OpenThroughGate(fresh, O_WRONLY | O_CREAT | O_EXCL, 0600, reason));
   if (file.Handle < 0) return false;
   const bool written = WriteAll(file.Handle, text) && fsync(file.Handle) == 0 && rename(fresh.c_str(), path.c_str()) == 0;
-  if (!written) unlink(fresh.c_str());
+  if (!written) {
+    reason = std::strerror(errno);
+    unlink(fresh.c_str());
+  }
   SyncFolderOf(path);
   return written;
+}
+
+// Whether path is a file that passes the gate, without opening it.
+bool IsOurFile(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && FileRefusal(status).empty();
 }
 
 }  // namespace
@@ -88,13 +95,28 @@ bool Replace(const std::string& path, const std::vector<std::string>& lines) {
 TJournalFile::TJournalFile(std::string path) : FPath(std::move(path)) {}
 
 std::vector<std::string> TJournalFile::Read() const {
-  const TFile file(open(FPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (file.Handle < 0 || !IsOurRegularFile(file.Handle, MaxJournalBytes)) return {};
+  std::string reason;
+  return ReadLines(reason).value_or(std::vector<std::string>{});
+}
+
+std::optional<std::vector<std::string>> TJournalFile::ReadLines(std::string& reason) const {
+  const TFile file(OpenThroughGate(FPath, O_RDONLY, 0, reason));
+  if (file.Handle < 0) {
+    if (reason.empty()) return std::vector<std::string>{};  // none yet
+    return std::nullopt;
+  }
   std::string text;
   char buffer[4096];
   for (ssize_t got; (got = read(file.Handle, buffer, sizeof buffer)) != 0;) {
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 || text.size() + static_cast<std::size_t>(got) > MaxJournalBytes) return {};
+    if (got < 0) {
+      reason = std::strerror(errno);
+      return std::nullopt;
+    }
+    if (text.size() + static_cast<std::size_t>(got) > MaxJournalBytes) {
+      reason = "it is larger than any journal the program writes";
+      return std::nullopt;
+    }
     text.append(buffer, static_cast<std::size_t>(got));
   }
   return SplitLines(text);
@@ -102,27 +124,48 @@ std::vector<std::string> TJournalFile::Read() const {
 
 bool TJournalFile::Add(const std::vector<std::string>& lines) {
   return Change([&](std::vector<std::string>& kept) {
+    std::unordered_set<std::string> there(kept.begin(), kept.end());
     for (const std::string& line : lines)
-      if (std::find(kept.begin(), kept.end(), line) == kept.end()) kept.push_back(line);
+      if (there.insert(line).second) kept.push_back(line);
   });
 }
 
 bool TJournalFile::Remove(const std::vector<std::string>& lines) {
+  const std::unordered_set<std::string> gone(lines.begin(), lines.end());
   return Change([&](std::vector<std::string>& kept) {
-    std::erase_if(kept, [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); });
+    std::erase_if(kept, [&](const std::string& line) { return gone.count(line) != 0; });
   });
 }
 
 // The lock is held only for reading and replacing a small file, so waiting for it is short; a
-// copy that dies holding it lets go with its last breath.
+// copy that dies holding it lets go with its last breath. A link, a FIFO or another user's file
+// in the journal's place holds nothing of ours and is replaced; a journal of ours that cannot be
+// read is left as it is, as replacing it would lose what it holds.
 bool TJournalFile::Change(const std::function<void(std::vector<std::string>&)>& change) {
-  if (FPath.empty()) return false;
-  const TFile lock(open((FPath + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-  if (lock.Handle < 0 || !IsOurRegularFile(lock.Handle, 0)) return false;
-  while (flock(lock.Handle, LOCK_EX) != 0)
-    if (errno != EINTR) return false;
-  std::vector<std::string> lines = Read();
-  const std::vector<std::string> before = lines;
-  change(lines);
-  return lines == before || Replace(FPath, lines);
+  if (FPath.empty()) {
+    FFailure = "the user has no home folder";
+    return false;
+  }
+  const TFile lock(OpenThroughGate(FPath + ".lock", O_RDWR | O_CREAT, 0600, FFailure));
+  if (lock.Handle < 0) {
+    FFailure = FPath + ".lock: " + FFailure;
+    return false;
+  }
+  while (flock(lock.Handle, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      FFailure = FPath + ".lock: " + std::strerror(errno);
+      return false;
+    }
+  }
+  std::optional<std::vector<std::string>> lines = ReadLines(FFailure);
+  if (!lines && !IsOurFile(FPath)) lines.emplace();
+  if (!lines) {
+    FFailure = FPath + ": " + FFailure;
+    return false;
+  }
+  const std::vector<std::string> before = *lines;
+  change(*lines);
+  if (*lines == before || Replace(FPath, *lines, FFailure)) return true;
+  FFailure = FPath + ": " + FFailure;
+  return false;
 }

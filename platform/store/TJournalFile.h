@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,19 +14,24 @@ class TJournalFile {
 public:
   explicit TJournalFile(std::string path);
 
-  // The lines, in the order they were added; none when the file is missing, is not a regular
-  // file of this user, or is larger than any journal the program writes.
+  // The lines, in the order they were added; none when the file is missing, does not pass the
+  // file gate, or is larger than any journal the program writes.
   std::vector<std::string> Read() const;
+  // The same, but nothing, with the reason, when the file is there and cannot be read.
+  std::optional<std::vector<std::string>> ReadLines(std::string& reason) const;
   // Adds the lines that are not in the file yet, in their order. False when it could not be
-  // written; the file is then as it was.
+  // written; the file is then as it was, and Failure says why.
   bool Add(const std::vector<std::string>& lines);
   // Removes the lines that are in the file; the file goes when no line is left.
   bool Remove(const std::vector<std::string>& lines);
 
   const std::string& Path() const { return FPath; }
+  // Why the last change failed, naming the file.
+  const std::string& Failure() const { return FFailure; }
 
 private:
   bool Change(const std::function<void(std::vector<std::string>&)>& change);
 
   std::string FPath;
+  std::string FFailure;
 };

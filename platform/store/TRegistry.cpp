@@ -23,6 +23,7 @@
 #include "platform/store/StoreSalvage.h"
 #include "platform/store/TKeptConnection.h"
 #include "platform/store/TStatement.h"
+#include "platform/store/TerminalText.h"
 
 namespace {
 
@@ -121,6 +122,10 @@ struct TRegistry::TState {
   std::string KeyPath;  // as asked for
   std::string Reason;   // why the store last failed, for the terminal
   bool Busy = false;    // whether it failed only because another process held it
+  bool Quiet = false;   // whether failures go without their line on standard error
+  // Whether the last opening failed although there was a store to open, and the key it asked for.
+  bool Unreadable = false;
+  std::string AskedKey;
   int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
   // The files a read-write connection was opened on; it is kept for the next operation when the
@@ -138,9 +143,13 @@ TRegistry::~TRegistry() { CloseKey(); }
 
 void TRegistry::SetBusyTimeout(int milliseconds) { State->BusyTimeout = milliseconds; }
 
+void TRegistry::SetQuiet() { State->Quiet = true; }
+
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
   State->Busy = false;
+  State->AskedKey = key;
+  State->Unreadable = true;
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return false;
   TStoreFiles files;
@@ -148,16 +157,14 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   if (State->Database == nullptr) return false;
   State->Files = files;
   // The keys exist after the first start, so most openings only read.
-  std::optional<TKey> found = FindKey(State->Database, key);
-  if (!found && canCreate) found = CreateKey(State->Database, names);
+  int result = SQLITE_OK;
+  std::optional<TKey> found = FindKey(State->Database, key, &result);
+  if (!found && canCreate && result == SQLITE_DONE) found = CreateKey(State->Database, names);
   if (!found) {
-    const std::string reason = canCreate ? sqlite3_errmsg(State->Database) : "no such key";
-    const bool busy = canCreate && IsBusy(sqlite3_errcode(State->Database));
-    CloseKey();
-    State->Reason = reason;
-    State->Busy = busy;
+    FailOpening(result == SQLITE_DONE && !canCreate, result);
     return false;
   }
+  State->Unreadable = false;
   State->KeyId = found->Id;
   State->KeyPath = key;
   return true;
@@ -166,19 +173,45 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   CloseKey();
   State->Busy = false;
+  State->AskedKey = key;
+  State->Unreadable = true;
   if (SplitPath(key).empty()) return false;
-  State->Database = OpenStoreReadOnly(State->DatabasePath, State->Reason);
-  if (State->Database == nullptr) return false;
-  const std::optional<TKey> found = FindKey(State->Database, key);
-  if (!found) {
-    CloseKey();
-    State->Reason = "no such key";
+  bool missing = false;
+  State->Database = OpenStoreReadOnly(State->DatabasePath, &State->BusyTimeout, State->Reason, missing);
+  if (State->Database == nullptr) {
+    State->Unreadable = !missing;
     return false;
   }
+  int result = SQLITE_OK;
+  const std::optional<TKey> found = FindKey(State->Database, key, &result);
+  if (!found) {
+    FailOpening(result == SQLITE_DONE, result);
+    return false;
+  }
+  State->Unreadable = false;
   State->KeyId = found->Id;
   State->KeyPath = key;
   return true;
 }
+
+// A key that is not there is no failure to read: it reads as empty. Anything else is. The
+// lookup's own result says why it failed: its statement is gone, and the connection's message
+// may by then be about the rollback that a failure on a full disk sets off.
+void TRegistry::FailOpening(bool keyMissing, int lookup) {
+  const bool lookupFailed = lookup != SQLITE_ROW && lookup != SQLITE_DONE;
+  const int result = lookupFailed ? lookup : sqlite3_errcode(State->Database);
+  const std::string reason =
+      keyMissing ? "no such key" : (lookupFailed ? sqlite3_errstr(lookup) : sqlite3_errmsg(State->Database));
+  const bool busy = !keyMissing && IsBusy(result);
+  CloseKey();
+  State->Reason = reason;
+  State->Busy = busy;
+  State->Unreadable = !keyMissing;
+}
+
+bool TRegistry::IsUnreadable() const { return State->Unreadable; }
+
+void TRegistry::ThrowUnreadable() { Fail(GetDataFailed, State->AskedKey); }
 
 void TRegistry::CloseKey() {
   State->Listing.Forget();
@@ -195,15 +228,17 @@ void TRegistry::CloseKey() {
   State->KeyPath.clear();
 }
 
-void TRegistry::WriteValue(const std::string& name, int type, const std::string& data) {
+bool TRegistry::WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict) {
   if (State->Database == nullptr) Fail(SetDataFailed, name);
   State->Listing.Forget();
   State->Busy = false;
-  if (!WriteValueRow(State->Database, State->KeyId, name, type, data)) {
-    State->Reason = sqlite3_errmsg(State->Database);
-    State->Busy = IsBusy(sqlite3_errcode(State->Database));
+  const int result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+  if (result != SQLITE_DONE) {
+    State->Reason = sqlite3_errstr(result);
+    State->Busy = IsBusy(result);
     Fail(SetDataFailed, name);
   }
+  return sqlite3_changes(State->Database) > 0;
 }
 
 // The message box keeps its text; the terminal or the journal also learns which file and why.
@@ -211,9 +246,10 @@ void TRegistry::WriteValue(const std::string& name, int type, const std::string&
 void TRegistry::Fail(const char* sentence, const std::string& name) const {
   if (State->Busy) throw TStoreBusy(sentence, name);
   const TPlatformError error(sentence, name);
+  if (State->Quiet) throw error;
   const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
-  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", path.c_str(), error.what(),
-               State->Reason.empty() ? "no key is open" : State->Reason.c_str());
+  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", TerminalText(path, path.size()).c_str(),
+               TerminalText(error.what()).c_str(), State->Reason.empty() ? "no key is open" : State->Reason.c_str());
   throw error;
 }
 
@@ -221,18 +257,26 @@ std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
   // The damaged files may be moved aside: no connection may stay open on them.
   TKeptConnection::Drop();
-  if (!IsDamaged(State->DatabasePath)) return std::nullopt;
+  const TDamage damage = FindDamage(State->DatabasePath, State->Reason);
+  if (damage == TDamage::None) return std::nullopt;
+  if (damage == TDamage::Indexes && RebuildIndexes(State->DatabasePath) &&
+      FindDamage(State->DatabasePath, State->Reason) == TDamage::None)
+    return std::nullopt;
   std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
   if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
   return movedTo;
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  WriteValue(name, RegSz, value + '\0');
+  WriteValue(name, RegSz, value + '\0', TOnConflict::Replace);
 }
 
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-  WriteValue(name, RegDword, DwordBytes(value));
+  WriteValue(name, RegDword, DwordBytes(value), TOnConflict::Replace);
+}
+
+bool TRegistry::AddInteger(const std::string& name, std::int32_t value) {
+  return WriteValue(name, RegDword, DwordBytes(value), TOnConflict::Keep);
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) {

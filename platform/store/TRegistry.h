@@ -13,6 +13,7 @@
 #include "platform/TPlatformError.h"
 
 struct TDateTime;
+enum class TOnConflict;
 
 // A write that failed only because another process held the store's write lock for longer than
 // the busy timeout: the same message as any failed write, but the data can be written later.
@@ -39,6 +40,9 @@ public:
   // How long an operation waits for another process to finish its write; 5 s unless set.
   // The window's own writes use a short wait and keep what they could not write for later.
   void SetBusyTimeout(int milliseconds);
+  // Failures are thrown without their line on standard error: for retries of a failure that
+  // has been told already.
+  void SetQuiet();
 
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
   // every missing key above it when canCreate is set. False when it cannot be opened.
@@ -47,12 +51,22 @@ public:
   // store this user may not write can still be read. Writes then fail.
   bool OpenKeyReadOnly(const std::string& key);
   void CloseKey();
+  // Whether the last OpenKey or OpenKeyReadOnly failed although there was a store: it was
+  // refused, busy, damaged or could not be read. A store or key that is not there yet is no
+  // failure: it has no values.
+  bool IsUnreadable() const;
+  // Throws "Failed to get data for '<key>'" for the key the last opening asked for, as a
+  // TStoreBusy when the store was only busy.
+  [[noreturn]] void ThrowUnreadable();
 
   // Writes replace any value of the same name; names ignore case. The default value is "".
   // A failed write throws "Failed to set data for '<name>'", as a TStoreBusy when the store was
   // only busy, also when it was busy at OpenKey.
   void WriteString(const std::string& name, const std::string& value);
   void WriteInteger(const std::string& name, std::int32_t value);
+  // Writes value under name only when the key has no value of that name yet: a stored value is
+  // never changed. Whether it was written; fails as WriteInteger does.
+  bool AddInteger(const std::string& name, std::int32_t value);
   // Throws "Failed to get data for '<name>'" for data longer than 4 bytes and "Invalid data
   // type for '<name>'" for a value that is not a 32-bit integer.
   std::int32_t ReadInteger(const std::string& name);
@@ -99,10 +113,12 @@ public:
     bool Open = false;
   };
 
-  // A store that SQLite finds corrupt or not a database is moved aside, with its journal, to
+  // An index that disagrees with its table is rebuilt. A store that SQLite finds corrupt or not
+  // a database, or whose index cannot be rebuilt, is moved aside, with its journal, to
   // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
   // read is copied into a fresh store in its place. The new name of the damaged store, or
-  // nothing when the store is sound, missing, busy or cannot be read at all.
+  // nothing when the store is sound, missing, busy or cannot be read at all. Only a store whose
+  // files pass the file gate is looked at: anything else is not ours to move or to read.
   std::optional<std::string> SalvageIfDamaged(const TDateTime& now);
 
   const std::string& Path() const;
@@ -111,7 +127,11 @@ public:
   static std::string DefaultPath();
 
 private:
-  void WriteValue(const std::string& name, int type, const std::string& data);
+  // Whether the value was written: when keeping a stored one, none of that name was there.
+  bool WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict);
+  // Closes the connection of an opening that found no key, keeping why; lookup is the result of
+  // looking the key up.
+  void FailOpening(bool keyMissing, int lookup);
   // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
   void ReadValues(const std::string& sql, const TIntegerVisitor& visit);
   // Throws message, after one line on standard error with the store's path and the reason.

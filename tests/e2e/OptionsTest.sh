@@ -62,6 +62,32 @@ cmp -s "$WORK/out" "$WORK/exported.csv" || fail "--import of a wrong file change
 run --import
 [ "$(status)" = 2 ] || fail "--import without a file: status $(status)"
 
+# An export that could not be written whole, or of a store that cannot be read, fails: a backup
+# cut short must not look complete.
+export_to() {
+  set +e
+  case $1 in
+    full) env XDG_DATA_HOME="$WORK/data" timeout 20 "$PROGRAM" --export >/dev/full 2>"$WORK/err" ;;
+    closed) env XDG_DATA_HOME="$WORK/data" timeout 20 "$PROGRAM" --export >&- 2>"$WORK/err" ;;
+  esac
+  echo $? >"$WORK/status"
+  set -e
+}
+for output in full closed; do
+  export_to $output
+  [ "$(status)" = 1 ] || fail "--export to a $output output: status $(status)"
+  grep -q '^blinkshot: the output could not be written: ' "$WORK/err" || fail "--export to a $output output: $(cat "$WORK/err")"
+done
+STORE="$WORK/data/blinkshot/registry.db"
+mv "$STORE" "$STORE.kept"
+mkfifo "$STORE"
+run --export
+[ "$(status)" = 1 ] || fail "--export of a FIFO in the store's place: status $(status)"
+[ ! -s "$WORK/out" ] || fail "--export of a FIFO in the store's place: wrote $(cat "$WORK/out")"
+grep -q "it is not a regular file" "$WORK/err" || fail "--export of a FIFO in the store's place: $(cat "$WORK/err")"
+rm "$STORE"
+mv "$STORE.kept" "$STORE"
+
 run
 [ "$(status)" = 1 ] || fail "no display: status $(status) (134 is Qt's abort)"
 [ "$(wc -l <"$WORK/err")" = 1 ] || fail "no display: not one line: $(cat "$WORK/err")"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "game/PendingScores.h"
+#include "game/ScoreCsv.h"
 #include "game/ScoreTally.h"
+#include "game/ScoreTransfer.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/TRegistry.h"
@@ -155,7 +159,10 @@ TEST_F(ScoreStoreTest, AStoreThatCannotBeMadeFailsBothWritesNamingTheValue) {
     return "";
   };
   EXPECT_EQ(errorOf([] { RecordProgramPath(); }), "Failed to set data for ''");
-  EXPECT_EQ(errorOf([&] { Scores.Record(5); }), "Failed to set data for '2026*01*02*03*04*05*006'");
+  // Nor can the journal beside it keep the score: the player is told so.
+  const std::string error = errorOf([&] { Scores.Record(5); });
+  EXPECT_TRUE(error.starts_with("Failed to set data for '2026*01*02*03*04*05*006', and the score could not be kept"))
+      << error;
 }
 
 std::string FileBytes(const std::string& path) {
@@ -246,17 +253,156 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
       std::ofstream(store) << c.content;
     }
     App.Host.MessageBoxes.clear();
+    testing::internal::CaptureStderr();
     SalvageScoreStore();
+    const std::string told = testing::internal::GetCapturedStderr();
     if (c.content.empty()) {
       EXPECT_TRUE(App.Host.MessageBoxes.empty());
+      EXPECT_EQ(told, "");
       EXPECT_EQ(StoredScores().size(), 3u);
       continue;
     }
     ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
     EXPECT_EQ(App.Host.MessageBoxes[0].Text, "The score store " + store + " was damaged. It has been moved to " + store +
                                                  ".corrupt-20261217-120000, and 0 scores were saved in a new store.");
+    EXPECT_EQ(told, "blinkshot: " + App.Host.MessageBoxes[0].Text + "\n");
     EXPECT_EQ(FileBytes(store + ".corrupt-20261217-120000"), c.content);
     EXPECT_TRUE(StoredScores().empty());
+  }
+}
+
+// An index whose entries disagree with its table passes SQLite's quick check, and then export
+// dropped a game or import stored a second row for it. The start rebuilds the index, or, when
+// the table holds two rows of one name, moves the store aside and saves every game once.
+TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvaged) {
+  struct Case {
+    const char* name;
+    const char* planted;  // a name written by a program with the names' order backwards
+    bool movedAside;
+    std::size_t games;
+  };
+  const Case cases[] = {
+      {"a game out of place", "2000*01*01*00*00*00*999", false, 51},
+      {"a second row for a stored game", "2000*01*01*00*00*00*025", true, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const std::string path = TRegistry::DefaultPath();
+    ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, "50"}).ExitCode, 0);
+    ASSERT_EQ(RunTool("RawValues", {"putmisplaced", path, ScoresKey, c.planted, "4", "07000000"}).ExitCode, 0);
+    App.Host.MessageBoxes.clear();
+    SalvageScoreStore();
+    EXPECT_EQ(App.Host.MessageBoxes.size(), c.movedAside ? 1u : 0u);
+    const TToolResult check = RunTool("ScoreWriter", {"check", path});
+    ASSERT_FALSE(check.Lines.empty());
+    EXPECT_EQ(check.Lines[0], "ok");
+
+    TRegistry store;
+    const TCommandResult exported = ExportScores(store);
+    EXPECT_EQ(exported.Status, 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(exported.Out.begin(), exported.Out.end(), '\n')), c.games + 1);
+    const TDateTime planted = *ParseScoreValueName(c.planted);
+    const std::string file = folder.Path() + "/planted.csv";
+    std::ofstream(file) << "time,score\n" << IsoTime(planted) << ",7\n";
+    EXPECT_EQ(ImportScores(store, file).Out, "Added 0 scores; 1 was already there.\n");
+    EXPECT_EQ(StoredScores().size(), c.games);
+  }
+}
+
+// Another user on the machine, for files that are not ours.
+constexpr uid_t Nobody = 65534;
+
+// Names and contents of every file under folder, to see that nothing there was touched.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    files[entry.path().string()] = entry.is_regular_file() ? FileBytes(entry.path().string()) : "";
+  return files;
+}
+
+// Whatever is planted in the store's place, the start neither hangs nor looks into it: nothing
+// is salvaged, nothing is made beside another user's files, and the player hears once which
+// file was refused and why. Files of another user need root to be made.
+TEST_F(ScoreStoreTest, AStoreThatIsNotOursIsRefusedAtTheStartWithoutBeingOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of another user can only be made as root";
+  const std::string folder = Folder.Path() + "/blinkshot";
+  const std::string path = TRegistry::DefaultPath();
+  const std::string theirs = Folder.Path() + "/theirs";
+  const auto makeTheirs = [&](const std::string& content) {
+    ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+    if (content.empty()) {
+      ASSERT_EQ(RunTool("ScoreWriter", {"fill", theirs + "/registry.db", "3"}).ExitCode, 0);
+    } else {
+      std::ofstream(theirs + "/registry.db") << content;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(theirs))
+      ASSERT_EQ(chown(entry.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chown(theirs.c_str(), Nobody, Nobody), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"a link to another user's healthy store",
+       [&] {
+         makeTheirs("");
+         ASSERT_EQ(symlink((theirs + "/registry.db").c_str(), path.c_str()), 0);
+       },
+       "it is a link"},
+      {"a link to another user's damaged store",
+       [&] {
+         makeTheirs(std::string(10000, 'x'));
+         ASSERT_EQ(symlink((theirs + "/registry.db").c_str(), path.c_str()), 0);
+       },
+       "it is a link"},
+      {"a link to a text file",
+       [&] {
+         std::ofstream(Folder.Path() + "/notes.txt") << "a text file";
+         ASSERT_EQ(symlink((Folder.Path() + "/notes.txt").c_str(), path.c_str()), 0);
+       },
+       "it is a link"},
+      {"a store of another user",
+       [&] {
+         ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, "3"}).ExitCode, 0);
+         ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+       },
+       "it belongs to another user"},
+      {"a folder of another user that anyone may write",
+       [&] {
+         ASSERT_EQ(chown(folder.c_str(), Nobody, Nobody), 0);
+         ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+       },
+       "its folder " + folder + " belongs to another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(theirs);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    c.plant();
+    const auto before = FilesUnder(Folder.Path());
+    App.Host.MessageBoxes.clear();
+    // A start that hangs on the store fails here instead of holding the test run for good.
+    alarm(60);
+    testing::internal::CaptureStderr();
+    SalvageScoreStore();
+    std::string error;
+    try {
+      RecordProgramPath();
+    } catch (const TPlatformError& failure) {
+      error = failure.what();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    alarm(0);
+    EXPECT_TRUE(App.Host.MessageBoxes.empty());
+    EXPECT_EQ(error, "Failed to set data for ''");
+    EXPECT_EQ(told, "blinkshot: " + path + ": Failed to set data for '': " + c.reason + "\n");
+    EXPECT_EQ(FilesUnder(Folder.Path()), before);
   }
 }
 

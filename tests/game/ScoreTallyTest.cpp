@@ -101,6 +101,10 @@ std::vector<TNameSet> NameSets() {
   std::shuffle(noOrder.begin(), noOrder.end(), std::mt19937(20260301));
   std::vector<std::string> othersOnly;
   for (int i = 0; i < 70; ++i) othersOnly.push_back((i % 3 == 0 ? "Score " : "score ") + std::to_string(i));
+  // More other names than the tally keeps at once, in no order, among games and after them.
+  std::vector<std::string> manyOthers = Games(60);
+  for (int i = 0; i < 1000; ++i) manyOthers.push_back((i % 2 == 0 ? "Player " : "player ") + std::to_string(i * 7919 % 1000));
+  std::shuffle(manyOthers.begin(), manyOthers.end(), std::mt19937(20261217));
   return {
       {"no values", {}},
       {"a few games", Games(10)},
@@ -121,6 +125,7 @@ std::vector<TNameSet> NameSets() {
        sixtyGamesAnd({"\xEF\xBC\x92" + GameName(59).substr(1), GameName(59) + "\x01", GameName(30) + "\x01",
                       GameName(5) + "\x01"})},
       {"other names only", othersOnly},
+      {"a thousand other names in no order", manyOthers},
   };
 }
 

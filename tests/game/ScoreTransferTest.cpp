@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -167,9 +170,13 @@ TEST_F(ScoreTransferTest, ExportOfNoStoreIsTheHeaderAloneAndCreatesNothing) {
   EXPECT_FALSE(std::ifstream(Folder.Path() + "/none/registry.db").good());
 }
 
-// Values another program put under the scores key are not games; the rest still come out.
+// Values another program put under the scores key are not games; the rest still come out. A
+// name that would steer the terminal is told with its control bytes escaped.
 TEST_F(ScoreTransferTest, ExportSkipsWhatIsNoGameAndSaysSo) {
-  Store(StorePath, {{"2009*03*07*14*05*09*045", 37}, {"Highscore", 99}, {"2009*03*07*14*05*09*046", -4}});
+  Store(StorePath, {{"2009*03*07*14*05*09*045", 37},
+                    {"Highscore", 99},
+                    {"2009*03*07*14*05*09*046", -4},
+                    {"\x1b]0;owned\x07", 5}});
   {
     TRegistry store(StorePath);
     ASSERT_TRUE(store.OpenKey(ScoresKey, true));
@@ -182,6 +189,7 @@ TEST_F(ScoreTransferTest, ExportSkipsWhatIsNoGameAndSaysSo) {
   EXPECT_EQ(exported.Status, 0);
   EXPECT_EQ(exported.Out, "time,score\n2009-03-07T14:05:09.045,37\n");
   EXPECT_EQ(exported.Err,
+            "blinkshot: skipped the value '\\x1B]0;owned\\x07': not the end time of a game\n"
             "blinkshot: skipped the value '2009*03*07*14*05*09*046': -4 is no game's score\n"
             "blinkshot: skipped the value 'Highscore': not the end time of a game\n");
   EXPECT_NE(storeSaid.find("Invalid data type for '2009*03*07*14*05*09*047'"), std::string::npos) << storeSaid;
@@ -226,7 +234,12 @@ TEST_F(ScoreTransferTest, ImportAddsOnlyMissingGamesAndAFailureWritesNothing) {
 
 TEST_F(ScoreTransferTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   TRegistry store(StorePath);
-  for (const std::string& file : {Folder.Path() + "/missing.csv", Folder.Path()}) {
+  // A file far larger than any scores file is refused after reading a bounded part of it; it is
+  // sparse, so it costs the disk nothing.
+  const std::string huge = Folder.Path() + "/huge.csv";
+  std::ofstream(huge) << "time,score\n";
+  ASSERT_EQ(truncate(huge.c_str(), 1L << 30), 0);
+  for (const std::string& file : {Folder.Path() + "/missing.csv", Folder.Path(), std::string("/dev/zero"), huge}) {
     SCOPED_TRACE(file);
     const TCommandResult result = ImportScores(store, file);
     EXPECT_EQ(result.Status, 1);
@@ -267,6 +280,19 @@ TEST_F(ScoreTransferTest, ImportReportSpeaksThePlayersLanguage) {
     EXPECT_EQ(ExportScores(store).Out, csv);
   }
   SpeakLanguage("en");
+}
+
+// A store that is there but cannot be read is no empty store: exporting it fails.
+TEST_F(ScoreTransferTest, ExportingAStoreThatCannotBeReadFails) {
+  std::filesystem::create_directories(std::filesystem::path(StorePath).parent_path());
+  std::ofstream(StorePath) << std::string(10000, 'x');
+  TRegistry store(StorePath);
+  testing::internal::CaptureStderr();
+  const TCommandResult result = ExportScores(store);
+  const std::string storeSaid = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_NE(storeSaid.find("Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'"), std::string::npos) << storeSaid;
 }
 
 }  // namespace

@@ -347,7 +347,9 @@ TEST_F(MainWindowTest, AScoreThatCannotBeWrittenIsReportedAndTheGameEndsNormally
   BlockStore(Folder);
   Host.Advance(15000);
   ASSERT_EQ(Host.MessageBoxes.size(), 1u);
-  EXPECT_EQ(Host.MessageBoxes[0].Text, "Failed to set data for '" + ScoreValueName(Host.LocalTime) + "'");
+  // Nor can the journal beside the store keep it, so the box says that too.
+  EXPECT_TRUE(Host.MessageBoxes[0].Text.starts_with("Failed to set data for '" + ScoreValueName(Host.LocalTime) + "', "))
+      << Host.MessageBoxes[0].Text;
   EXPECT_EQ(Visible(), TimesUpScreen);
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_EQ(Form1->Label4->Caption(), "1");

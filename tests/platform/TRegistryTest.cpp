@@ -399,7 +399,7 @@ TEST_F(TRegistryTest, EveryErrorSaysOnStandardErrorWhichFileAndWhy) {
   const std::string notAFolder = Folder.Path() + "/other/registry.db";
   const Case cases[] = {
       {notAFolder, [](TRegistry& store) { store.OpenKey("Scores", true); store.WriteInteger("v", 1); },
-       "blinkshot: " + notAFolder + ": Failed to set data for 'v': Not a directory\n"},
+       "blinkshot: " + notAFolder + ": Failed to set data for 'v': its folder " + Folder.Path() + "/other is not a folder\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("s"); },
        "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); ReadAs(TReading::Visited, store, "s"); },
@@ -437,9 +437,14 @@ TEST_F(TRegistryTest, AReadOnlyFolderFailsTheWrite) {
   for (const bool storeExists : {false, true}) {
     SCOPED_TRACE(storeExists);
     if (storeExists) {
+      // The folder must be ours again to make the store in it.
+      ASSERT_EQ(chown(storeFolder.c_str(), geteuid(), getegid()), 0);
       chmod(storeFolder.c_str(), 0700);
       ASSERT_TRUE(TRegistry(StorePath).OpenKey("SOFTWARE\\QZ\\Blinkshot\\Scores", true));
-      ASSERT_EQ(chown(StorePath.c_str(), owner, owner), 0);
+      for (const std::string& file : {StorePath, StorePath + "-wal", StorePath + "-shm"})
+        ASSERT_EQ(chown(file.c_str(), owner, owner), 0) << file;
+      // Files the user may write still take writes in a read-only folder; this store is read-only too.
+      ASSERT_EQ(chmod(StorePath.c_str(), 0400), 0);
     } else {
       ASSERT_EQ(mkdir(storeFolder.c_str(), 0700), 0);
     }

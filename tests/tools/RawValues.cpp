@@ -3,9 +3,15 @@
 //   RawValues put FILE KEY NAME TYPE HEXDATA   (creates the key through the store first)
 //   RawValues putsql FILE KEY NAME TYPE EXPR   the same with data from an SQL expression, such
 //                                              as 7, '7' or zeroblob(1000000)
+//   RawValues putmisplaced FILE KEY NAME TYPE HEXDATA
+//                                              as put, but by a program whose idea of the names'
+//                                              order is backwards, as a broken collation or a
+//                                              stray write to an index page leaves it: the
+//                                              table and its index of names then disagree
 //   RawValues get FILE KEY NAME                prints "TYPE HEXDATA"
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,12 +36,23 @@ std::string BytesToHex(const unsigned char* bytes, int size) {
   return hex;
 }
 
+// The names' order backwards, ignoring case as the store's own order does.
+int CompareBackwards(void*, int sizeA, const void* a, int sizeB, const void* b) {
+  const int common = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(sizeA, sizeB));
+  return common != 0 ? -common : sizeB - sizeA;
+}
+
+enum class TOrder { Store, Backwards };
+
 // Runs sql with the key path as ?1 and the value name as ?2, then the further text and blob
 // arguments; true when it finished, with each result row's type and data printed.
-bool Run(const std::string& file, const char* sql, char** keyAndName, int type, const std::string& data) {
+bool Run(const std::string& file, const char* sql, char** keyAndName, int type, const std::string& data,
+         TOrder order = TOrder::Store) {
   sqlite3* database = nullptr;
   sqlite3_stmt* statement = nullptr;
   bool done = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              (order == TOrder::Store ||
+               sqlite3_create_collation(database, "NOCASE", SQLITE_UTF8, nullptr, CompareBackwards) == SQLITE_OK) &&
               sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK;
   if (done) {
     sqlite3_bind_text(statement, 1, keyAndName[0], -1, SQLITE_STATIC);
@@ -68,6 +85,16 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (mode == "putmisplaced" && argc == 7) {
+    if (!TRegistry(argv[2]).OpenKey(argv[3], true)) return 1;
+    return Run(argv[2],
+               // The key is found by a scan: its index is in the store's order.
+               "INSERT INTO reg_values (key_id, name, type, data)"
+               " SELECT id, ?2, ?3, ?4 FROM reg_keys NOT INDEXED WHERE path = ?1 COLLATE BINARY",
+               argv + 3, std::atoi(argv[5]), HexToBytes(argv[6]), TOrder::Backwards)
+               ? 0
+               : 1;
+  }
   if (mode == "putsql" && argc == 7) {
     if (!TRegistry(argv[2]).OpenKey(argv[3], true)) return 1;
     const std::string sql = "INSERT OR REPLACE INTO reg_values (key_id, name, type, data)"
@@ -83,7 +110,7 @@ int main(int argc, char** argv) {
                : 1;
   }
   std::fprintf(stderr,
-               "usage: RawValues put FILE KEY NAME TYPE HEXDATA | RawValues putsql FILE KEY NAME TYPE EXPR |"
+               "usage: RawValues put[misplaced] FILE KEY NAME TYPE HEXDATA | RawValues putsql FILE KEY NAME TYPE EXPR |"
                " RawValues get FILE KEY NAME\n");
   return 2;
 }

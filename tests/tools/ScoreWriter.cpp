@@ -9,6 +9,8 @@
 //   ScoreWriter hold FILE                takes the store's write lock, as another copy or a
 //                                        backup tool in the middle of a write, prints "held",
 //                                        and lets go at SIGTERM, printing "released"
+//   ScoreWriter hold-exclusive FILE      the same, but holds the store as a program in SQLite's
+//                                        exclusive locking mode does: nobody else may even read
 #include <signal.h>
 #include <sqlite3.h>
 
@@ -90,14 +92,15 @@ int CheckStore(const std::string& file) {
   return 0;
 }
 
-int HoldStore(const std::string& file) {
+int HoldStore(const std::string& file, bool exclusive) {
   sigset_t release;
   sigemptyset(&release);
   sigaddset(&release, SIGTERM);
   sigprocmask(SIG_BLOCK, &release, nullptr);
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      (exclusive && sqlite3_exec(database, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) ||
+      sqlite3_exec(database, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close(database);
     return 1;
   }
@@ -119,12 +122,13 @@ int main(int argc, char** argv) {
     if (mode == "write" && argc == 5) return WriteScores(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (mode == "fill" && argc == 4) return FillStore(argv[2], std::atoi(argv[3]));
     if (mode == "check" && argc == 3) return CheckStore(argv[2]);
-    if (mode == "hold" && argc == 3) return HoldStore(argv[2]);
+    if (mode == "hold" && argc == 3) return HoldStore(argv[2], false);
+    if (mode == "hold-exclusive" && argc == 3) return HoldStore(argv[2], true);
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
   std::fprintf(stderr, "usage: ScoreWriter write FILE WRITER COUNT | ScoreWriter fill FILE COUNT | ScoreWriter check FILE |"
-               " ScoreWriter hold FILE\n");
+               " ScoreWriter hold[-exclusive] FILE\n");
   return 2;
 }
