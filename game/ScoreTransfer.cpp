@@ -19,9 +19,13 @@ TCommandResult Failure(const std::string& message) { return {"", "blinkshot: " +
 
 constexpr const char* NoStore = "there is no score store: this user has no home folder";
 
+// The name "-" is standard input, as for most programs that read a file.
+constexpr const char* StandardInput = "-";
+
 // The file's bytes; nothing, with errno set, when it cannot be read (a folder opens, but does not read).
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  const bool standardInput = fileName == StandardInput;
+  std::FILE* file = standardInput ? stdin : std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
   std::string text;
   char buffer[65536];
@@ -29,7 +33,7 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
-  std::fclose(file);
+  if (!standardInput) std::fclose(file);
   errno = error;
   if (failed) return std::nullopt;
   return text;
@@ -105,10 +109,11 @@ TCommandResult ExportScores(TRegistry& store) {
 
 TCommandResult ImportScores(TRegistry& store, const std::string& fileName) {
   const std::optional<std::string> text = ReadWholeFile(fileName);
-  if (!text) return Failure(fileName + ": " + std::strerror(errno));
+  const std::string shownName = fileName == StandardInput ? "standard input" : fileName;
+  if (!text) return Failure(shownName + ": " + std::strerror(errno));
   std::vector<TScoreRow> rows;
   try {
-    rows = ReadScoreCsv(*text, fileName);
+    rows = ReadScoreCsv(*text, shownName);
   } catch (const TScoreFileError& error) {
     return Failure(std::string(error.what()) + "; nothing was imported");
   }

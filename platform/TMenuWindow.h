@@ -31,6 +31,9 @@ public:
   // Where an item lies in the window, in client pixels; empty when it is not shown.
   TRect ItemRect(const TMenuItem& item) const;
 
+protected:
+  void MouseMove(TShiftState shift, int x, int y) override;
+
 private:
   class TItemView;
   friend class TItemView;

@@ -16,6 +16,9 @@ struct TFontMetrics {
 
 TFontMetrics MeasureFont(const TFont& font);
 int MeasureTextWidth(const TFont& font, std::string_view text);
+// How far right of the pen's start one line of text leaves ink: a bold or italic last letter may
+// reach a pixel or two past the text's width.
+int MeasureTextInkRight(const TFont& font, std::string_view text);
 // Draws one line of text with its top left at (x, y) of target, only inside clip (target
 // pixels), in color (plain 0x00BBGGRR).
 void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, std::string_view text,

@@ -134,10 +134,10 @@ void TQtHost::ShowToolTip(TPoint screen, const std::string& text) {
     QToolTip::showText(QPoint(screen.X, screen.Y), QString::fromStdString(text));
 }
 
-TRect TQtHost::WorkArea(TPoint screen) {
+TRect TQtHost::ScreenArea(TPoint screen) {
   const QScreen* found = QGuiApplication::screenAt(QPoint(screen.X, screen.Y));
   if (found == nullptr) found = QGuiApplication::primaryScreen();
-  const QRect area = found->availableGeometry();
+  const QRect area = found->geometry();
   return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
 }
 

@@ -49,7 +49,9 @@ in_taskbar() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$WIN")"
 
 # ---- The menu ----
 open_menu
-[ "$MY" -le $((IY - 12 - 86)) ] || fail "the menu covers the tray: top at $MY"
+# No room below the pointer in the panel at the bottom: the menu ends at the pointer, as the
+# desktop's own menus do, and is not moved up off the panel.
+[ "$MY" -eq $((IY - 86)) ] || fail "the menu's bottom is not at the pointer: top at $MY, pointer at $IY"
 [ "$(screen "$WORK/menu.ppm" pixel $((MX + 2)) $(($(item_y 2) + 10)))" = "$GUTTER" ] || fail "no gutter"
 xdotool mousemove $((MX + 60)) $(($(item_y 3) + 10))
 for _ in $(seq 50); do
