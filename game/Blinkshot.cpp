@@ -2,10 +2,12 @@
 // application on it, then the program's start-up.
 #include <cstdio>
 #include <span>
+#include <string>
 
 #include "game/CommandLine.h"
 #include "game/ScoreTransfer.h"
 #include "game/Startup.h"
+#include "generated/BuildSettings.h"
 #include "platform/TApplication.h"
 #include "platform/THost.h"
 #include "platform/TPlatformError.h"
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<THost> host;
   try {
-    host = CreateDesktopHost(argc, argv);
+    host = CreateDesktopHost(argc, argv, std::string(AppId));
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "blinkshot: %s\n", error.what());
     return 1;

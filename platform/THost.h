@@ -62,5 +62,7 @@ public:
 };
 
 // The host of the real desktop. The program entry makes it; nothing else needs to know which
-// toolkit is behind it. Throws the platform's error, saying why, when there is no display.
-std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv);
+// toolkit is behind it. desktopId names the program's desktop entry (without ".desktop"), by
+// which the desktop finds the windows' name and icon. Throws the platform's error, saying why,
+// when there is no display.
+std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv, const std::string& desktopId);

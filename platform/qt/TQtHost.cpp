@@ -50,9 +50,11 @@ struct TQtHost::TState {
   }};
 };
 
-TQtHost::TQtHost(int& argc, char** argv) {
+TQtHost::TQtHost(int& argc, char** argv, const std::string& desktopId) {
   InstallFontSubstitutes();
   State = std::make_unique<TState>(argc, argv);
+  // The Wayland app id, and on X the hint that ties the windows to the entry.
+  QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId));
   State->Clock.start();
   State->Wakeup.setSingleShot(true);
   State->Wakeup.setTimerType(Qt::PreciseTimer);
@@ -183,9 +185,9 @@ std::uint64_t TQtHost::HighResCounter() {
 
 std::string TQtHost::ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
 
-std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv) {
+std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv, const std::string& desktopId) {
   const std::string problem =
       FindDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
   if (!problem.empty()) throw TPlatformError(problem);
-  return std::make_unique<TQtHost>(argc, argv);
+  return std::make_unique<TQtHost>(argc, argv, desktopId);
 }

@@ -10,7 +10,7 @@ class QObject;
 
 class TQtHost : public THost {
 public:
-  TQtHost(int& argc, char** argv);
+  TQtHost(int& argc, char** argv, const std::string& desktopId);
   ~TQtHost() override;
 
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;

@@ -31,8 +31,10 @@ INSTALLED=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$DEB" >"$WORK/apt.log" 2>&1 ||
   { tail -n 20 "$WORK/apt.log" >&2; fail "apt-get install"; }
 [ -x /usr/games/blinkshot ] || fail "not installed at /usr/games/blinkshot"
-[ -f /usr/share/applications/blinkshot.desktop ] || fail "no desktop entry"
-[ -f /usr/share/icons/hicolor/48x48/apps/blinkshot.png ] || fail "no icon"
+ID=$(dpkg-deb -c "$DEB" | sed -n 's|.*/usr/share/metainfo/\(.*\)\.metainfo\.xml$|\1|p')
+[ -n "$ID" ] || fail "no metainfo"
+[ -f "/usr/share/applications/$ID.desktop" ] || fail "no desktop entry $ID.desktop"
+[ -f "/usr/share/icons/hicolor/48x48/apps/$ID.png" ] || fail "no icon $ID.png"
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$WORK" XDG_DATA_HOME="$WORK/data" /usr/games/blinkshot --version >"$WORK/version" ||
   fail "--version from the installed program"
 head -n1 "$WORK/version" | grep -q "^Blinkshot $(dpkg-deb -f "$DEB" Version)\$" || fail "version: $(head -n1 "$WORK/version")"
