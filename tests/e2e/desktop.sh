@@ -183,7 +183,8 @@ wait_tray_icon() {
   for _ in $(seq 300); do
     line=$(xwininfo -root -tree 2>/dev/null |
       awk '/"panel": \("panel" "trayer"\)/ { below = 5; next } below-- > 0 && !found && /"blinkshot": \("blinkshot" "blinkshot"\)/ { print; found = 1 }')
-    if [ -n "$line" ]; then
+    # An icon the tray has taken but not yet placed lies off the screen for a moment.
+    if [ -n "$line" ] && echo "$line" | awk '{ split($NF, at, "+"); exit !(at[2] >= 0 && at[3] >= 0) }'; then
       echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }'
       return 0
     fi

@@ -63,7 +63,7 @@ protected:
     Send(QEvent::MouseButtonRelease, time + 5, x);
   }
 
-  TQtHost Host{Argc, Argv};
+  TQtHost Host{Argc, Argv, "org.example.blinkshot"};
   TApplication App{Host};
   TForm* Form = nullptr;
   std::vector<std::string> Log;
@@ -103,6 +103,25 @@ TEST_F(QtWindowTest, EscapeClosesAPopup) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(&Window(*popup), &escape);
   EXPECT_FALSE(popup->Visible());
+}
+
+// The window manager learns from Qt that a modal form is a dialog of its owner: a window of the
+// dialog type, Qt's child of the owner's window and modal to it alone, so that popups and the
+// tray's icon stay usable. Its tooltips show whether or not it is the active window.
+TEST_F(QtWindowTest, AModalFormIsADialogOfItsOwnersWindowAlone) {
+  TForm* dialog = nullptr;
+  App.CreateForm(dialog);
+  dialog->SetClientSize(100, 50);
+  QWidget& window = Window(*dialog);
+  EXPECT_EQ(window.windowType(), Qt::Window);
+  dialog->Peer().SetModalOwner(&Form->Peer());
+  EXPECT_TRUE(window.isWindow());
+  EXPECT_EQ(window.windowType(), Qt::Dialog);
+  EXPECT_EQ(window.parentWidget(), &Window(*Form));
+  EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
+  dialog->Peer().SetModalOwner(nullptr);
+  EXPECT_EQ(window.windowModality(), Qt::NonModal);
 }
 
 TEST_F(QtWindowTest, MinimisingIsReportedOnce) {
