@@ -73,8 +73,12 @@ TQtWindow::TQtWindow(TQtHost& host, TForm& form) : Host(host), Form(form) {
 // A dialog's window is its owner's child as Qt sees it, but its form owns it: the owner's going
 // must not delete it as well.
 TQtWindow::~TQtWindow() {
-  for (QObject* child : children())
-    if (auto* dialog = dynamic_cast<TQtWindow*>(child)) dialog->setParent(nullptr);
+  for (QObject* child : children()) {
+    if (auto* dialog = dynamic_cast<TQtWindow*>(child)) {
+      dialog->DialogOwner = nullptr;
+      dialog->setParent(nullptr);
+    }
+  }
 }
 
 void TQtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/TPopupForm.h"
 #include "platform/TWindowPeer.h"
 #include "platform/qt/TQtHost.h"
+#include "platform/qt/TQtWindow.h"
 
 namespace {
 
@@ -122,6 +124,23 @@ TEST_F(QtWindowTest, AModalFormIsADialogOfItsOwnersWindowAlone) {
   EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
   dialog->Peer().SetModalOwner(nullptr);
   EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+// Qt deletes a window's children with it; a dialog's window belongs to its form all the same, and
+// outlives an owner that goes first.
+TEST_F(QtWindowTest, ADialogsWindowOutlivesItsOwnersWindow) {
+  TForm* owner = nullptr;
+  TForm* dialog = nullptr;
+  App.CreateForm(owner);
+  App.CreateForm(dialog);
+  auto ownerWindow = std::make_unique<TQtWindow>(Host, *owner);
+  dialog->Peer().SetModalOwner(ownerWindow.get());
+  ASSERT_EQ(Window(*dialog).parentWidget(), ownerWindow.get());
+  ownerWindow.reset();
+  EXPECT_EQ(Window(*dialog).parentWidget(), nullptr);
+  dialog->SetClientSize(120, 60);  // makes the frame anew
+  dialog->Show();
+  EXPECT_TRUE(Window(*dialog).isVisible());
 }
 
 TEST_F(QtWindowTest, MinimisingIsReportedOnce) {
