@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure bench screens package fuzz clean
+.PHONY: run test build deps configure bench screens package package-check fuzz clean
 
 run: deps build
 	./$(BUILD)/blinkshot
@@ -25,13 +25,19 @@ configure:
 	else cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS); fi
 
 bench: deps configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target blinkshot_benchmarks
 	scripts/run-benchmarks $(BUILD)
 
 # A .deb of the program in build/, for `apt-get install ./build/blinkshot_*.deb`.
 package: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot blinkshot_manual blinkshot_changelog
 	cd $(BUILD) && cpack
+
+# The .deb checked by lintian, installed into this system with apt, run and removed again: it
+# touches the system, so it runs as root in CI or on a developer's request, never in `make test`.
+package-check: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target blinkshot blinkshot_manual blinkshot_changelog
+	scripts/package-check $(BUILD)/blinkshot
 
 screens: configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens

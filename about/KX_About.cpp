@@ -5,11 +5,12 @@
 #include "generated/BuildSettings.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
+#include "kit/KX_Variables.h"
 #include "platform/TApplication.h"
-#include "platform/TImageList.h"
-#include "platform/TLabel.h"
-#include "platform/TPngSpeedButton.h"
 #include "platform/TShell.h"
+#include "platform/controls/TImageList.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TPngSpeedButton.h"
 
 TFormAbout* FormAbout = nullptr;
 
@@ -95,14 +96,15 @@ void TFormAbout::FormShow(TObject*) { Label3->SetCaption(VersionText); }
 // The colour is set at every paint, so a palette change made while the window was hidden shows
 // when it comes back. The window repaints only when the colour really changes.
 void TFormAbout::FormPaint(TObject*) {
-  if (NoVisualStyle) {
+  const TKX_Palette theme = ReadThemeValues(nullptr);
+  if (theme.NoVisualStyle) {
     SetColor(clBtnFace);
     return;
   }
-  SetColor(FormColor);
+  SetColor(theme.FormColor);
   const TRect client{0, 0, ClientWidth(), ClientHeight()};
-  GradientFill(Canvas(), client.Left, client.Bottom - BandHeight, client.Width(), BandHeight, GradientEnd1,
-               GradientStart1, TGradientDirection::Vertical);
+  GradientFill(Canvas(), client.Left, client.Bottom - BandHeight, client.Width(), BandHeight, theme.GradientEnd1,
+               theme.GradientStart1, TGradientDirection::Vertical);
 }
 
 // Escape closes the window as it closes every dialog on the desktop: the same as "Close".

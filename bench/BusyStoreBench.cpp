@@ -17,7 +17,7 @@
 #include "game/PendingScores.h"
 #include "game/ScoreStore.h"
 #include "platform/TApplication.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 #include "platform/test/TTestHost.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "bench/ReferenceWindow.h"
-#include "platform/FontSetup.h"
+#include "platform/services/FontSetup.h"
 
 int main(int argc, char** argv) {
   InstallFontSubstitutes();

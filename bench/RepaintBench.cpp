@@ -22,10 +22,10 @@
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
-#include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TRowSnapshot.h"
+#include "platform/services/FontSetup.h"
 #include "platform/test/TTestHost.h"
 #include "tools/GameDriver.h"
 

@@ -26,14 +26,14 @@
 #include "bench/BenchTable.h"
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
-#include "kit/KX_Color.h"
 #include "game/ScoreTally.h"
-#include "platform/FontSetup.h"
+#include "kit/KX_Color.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/services/FontSetup.h"
+#include "platform/store/TRegistry.h"
 
 // ---- Heap accounting ----
 

@@ -22,10 +22,10 @@
 #include "generated/BuildSettings.h"
 #include "platform/TApplication.h"
 #include "platform/THost.h"
-#include "platform/TMenuWindow.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TTrayIcon.h"
 #include "platform/TWindowPeer.h"
+#include "platform/menu/TMenuWindow.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/tray/TTrayIcon.h"
 
 namespace {
 

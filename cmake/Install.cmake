@@ -56,7 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BLINKSHOT_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the windows ask for come from these packages, through the program's own font rules;
 # Qt's X11 and Wayland back ends are packaged apart from its libraries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine, fonts-open-sans, fonts-dejavu-core")
+file(STRINGS ${CMAKE_SOURCE_DIR}/dist/font-packages font_packages REGEX "^[^#]")
+list(JOIN font_packages ", " font_packages)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${font_packages}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

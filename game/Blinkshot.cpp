@@ -11,7 +11,7 @@
 #include "platform/TApplication.h"
 #include "platform/THost.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

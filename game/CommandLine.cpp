@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "generated/BuildSettings.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "game/ScoreStore.h"
 #include "platform/TDateTime.h"
-#include "platform/TJournalFile.h"
-#include "platform/TRegistry.h"
 #include "platform/TTimer.h"
+#include "platform/store/TJournalFile.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/SmoothLine.h"
 #include "kit/KX_Color.h"
 #include "platform/TCanvas.h"
-#include "platform/TLocale.h"
+#include "platform/services/TLocale.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/TApplication.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 std::string TwoDigits(int n) {
   const std::string digits = std::to_string(n);

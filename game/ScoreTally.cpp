@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "game/ScoreCsv.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

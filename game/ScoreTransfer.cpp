@@ -11,7 +11,7 @@
 
 #include "game/ScoreStore.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "game/Unit1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "about/KX_About.h"
 #include "game/PendingScores.h"
@@ -15,21 +17,21 @@
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TDateTime.h"
-#include "platform/TImageList.h"
-#include "platform/TLabel.h"
-#include "platform/TMemo.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPaintBox.h"
-#include "platform/TPopupMenu.h"
 #include "platform/TPlatformError.h"
 #include "platform/TRandom.h"
-#include "platform/TRegistry.h"
 #include "platform/TTimer.h"
-#include "platform/TTrayIcon.h"
+#include "platform/controls/TImageList.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TMemo.h"
+#include "platform/controls/TPaintBox.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/store/TRegistry.h"
+#include "platform/tray/TTrayIcon.h"
 
 TForm1* Form1 = nullptr;
 int ClickCount = 0;
-double TimeLeft = 100.0;
+double TimeLeft = GameTicks;
 
 namespace {
 
@@ -90,7 +92,7 @@ void TForm1::LoadDesign() {
   KX_Variables1->SetDoubleGradient(kxApplyAlwaysButDown);
   Timer1 = &MakeNamed<TTimer>(*this, "Timer1");
   Timer1->SetEnabled(false);
-  Timer1->SetInterval(150);
+  Timer1->SetInterval(TickInterval);
   CreateTray();
 
   CreateGameScreens();
@@ -272,49 +274,45 @@ TKX_Button* TForm1::ShownMainButton() const {
 
 void TForm1::BeginGraphShowing() { ScoreErrorReported = false; }
 
-void TForm1::SetTitleScreenVisible(bool visible) {
-  for (TControl* control : {static_cast<TControl*>(Label2), static_cast<TControl*>(KX_Button3),
-                            static_cast<TControl*>(KX_Button4), static_cast<TControl*>(KX_Button5),
-                            static_cast<TControl*>(KX_Button6), static_cast<TControl*>(KX_Button8)})
-    control->SetVisible(visible);
+// What each screen shows, in the order of TScreen; a component on no list is never shown by a
+// screen change.
+std::vector<TControl*> TForm1::ScreenComponents(TScreen screen) const {
+  switch (screen) {
+    case TScreen::Title: return {Label2, KX_Button3, KX_Button4, KX_Button5, KX_Button6, KX_Button8};
+    case TScreen::Game: return {KX_Button1};
+    case TScreen::TimesUp: return {Label1, Label4, KX_Button2};
+    case TScreen::Graph: return {PaintBox1, Label3, KX_Button7};
+    case TScreen::Instructions: return {Memo1, KX_Button7};
+  }
+  return {};
+}
+
+void TForm1::ShowScreen(TScreen screen) {
+  const std::vector<TControl*> shown = ScreenComponents(screen);
+  for (TScreen other : {TScreen::Title, TScreen::Game, TScreen::TimesUp, TScreen::Graph, TScreen::Instructions})
+    for (TControl* control : ScreenComponents(other))
+      if (std::find(shown.begin(), shown.end(), control) == shown.end()) control->Hide();
+  for (TControl* control : shown) control->Show();
 }
 
 void TForm1::KX_Button2Click(TObject*) {
   if (GetTickCount64() - TimeUpTick < ContinueGuard) return;
   BeginGraphShowing();
-  Label1->Hide();
-  Label3->Show();
-  Label4->Hide();
-  KX_Button2->Hide();
-  KX_Button7->Show();
-  PaintBox1->Show();
+  ShowScreen(TScreen::Graph);
 }
 
 void TForm1::KX_Button4Click(TObject*) {
   BeginGraphShowing();
-  PaintBox1->Show();
-  Label3->Show();
-  KX_Button7->Show();
-  SetTitleScreenVisible(false);
+  ShowScreen(TScreen::Graph);
 }
 
 void TForm1::KX_Button5Click(TObject*) { FormAbout->ShowModal(); }
 
 void TForm1::KX_Button6Click(TObject*) { Close(); }
 
-void TForm1::KX_Button7Click(TObject*) {
-  SetTitleScreenVisible(true);
-  PaintBox1->Hide();
-  Memo1->Hide();
-  Label3->Hide();
-  KX_Button7->Hide();
-}
+void TForm1::KX_Button7Click(TObject*) { ShowScreen(TScreen::Title); }
 
-void TForm1::KX_Button8Click(TObject*) {
-  Memo1->Show();
-  KX_Button7->Show();
-  SetTitleScreenVisible(false);
-}
+void TForm1::KX_Button8Click(TObject*) { ShowScreen(TScreen::Instructions); }
 
 // ---- The notification area ----
 
@@ -345,10 +343,9 @@ void TForm1::Exit1Click(TObject*) { Close(); }
 // ---- The game ----
 
 void TForm1::KX_Button3Click(TObject*) {
-  KX_Button1->Show();
-  SetTitleScreenVisible(false);
+  ShowScreen(TScreen::Game);
   ClickCount = 0;
-  TimeLeft = 100.0;
+  TimeLeft = GameTicks;
   Timer1->SetEnabled(false);
 }
 
@@ -365,14 +362,11 @@ void TForm1::Timer1Timer(TObject*) {
   TimeLeft -= 1.0;
   Repaint();
   if (TimeLeft > 0.0) return;
-  KX_Button1->Hide();
-  KX_Button2->Show();
   TimeUpTick = GetTickCount64();
   Timer1->SetEnabled(false);
   // The last countdown value must not stay behind on the time's-up screen.
   Invalidate();
-  Label1->Show();
-  Label4->Show();
   Label4->SetCaption(std::to_string(ClickCount));
+  ShowScreen(TScreen::TimesUp);
   PendingScores->Record(ClickCount);
 }

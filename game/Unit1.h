@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/TForm.h"
 
@@ -69,13 +70,18 @@ public:
   void About1Click(TObject* Sender);
   void Exit1Click(TObject* Sender);
 
+  // The screens the window shows, each a fixed set of components; every other one is hidden.
+  enum class TScreen { Title, Game, TimesUp, Graph, Instructions };
+
 private:
   void LoadDesign();
   void CreateTitleScreen();
   void CreateGameScreens();
   void CreateTray();
   void BindHandlers();
-  void SetTitleScreenVisible(bool visible);
+  std::vector<TControl*> ScreenComponents(TScreen screen) const;
+  // Shows the screen's components and hides those of every other screen.
+  void ShowScreen(TScreen screen);
   // "START!", "Continue" or "Back", whichever the screen shows; none during a game.
   TKX_Button* ShownMainButton() const;
   // The graph comes up anew: a score it cannot read is reported once more.
@@ -90,6 +96,10 @@ extern TForm1* Form1;
 // "Continue" takes no click for this long after time is up: a player clicking fast lands clicks
 // a moment after the end, and one on "Continue" would take the score away before it was seen.
 constexpr std::int64_t ContinueGuard = 400;  // ms
+
+// A game lasts GameTicks ticks of TickInterval: fifteen seconds.
+constexpr int GameTicks = 100;
+constexpr int TickInterval = 150;  // ms
 
 // The game: the clicks of the current or last game, and the countdown in ticks.
 extern int ClickCount;

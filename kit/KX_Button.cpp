@@ -2,17 +2,16 @@
 #include "kit/KX_Button.h"
 
 #include "kit/KX_Color.h"
+#include "kit/KX_Style.h"
 #include "kit/KX_Variables.h"
-#include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
-#include "platform/TImageList.h"
 #include "platform/TTimer.h"
+#include "platform/controls/TImageList.h"
 
 namespace {
 
 enum class TFaceParts { One, Two };
-enum class TFrame { Raised, Sunken };
 
 struct TFaceColors {
   TColor UpperStart, UpperEnd, LowerStart, LowerEnd;
@@ -22,44 +21,19 @@ struct TFaceColors {
 struct TFaceState {
   int Width, Height;
   bool Flat, Hovered, Pressed, Enabled;
+  TRect Area() const { return {0, 0, Width, Height}; }
 };
 
 // A vertical gradient inside the side edges; a two-part face splits at the truncated half.
 void DrawFace(TCanvas& canvas, const TFaceState& state, TFaceParts parts, const TFaceColors& colors) {
-  constexpr TGradientDirection Vertical = TGradientDirection::Vertical;
+  const TRect area = state.Area();
   if (parts == TFaceParts::One) {
-    GradientFill(canvas, 1, 0, state.Width - 2, state.Height, colors.UpperStart, colors.UpperEnd, Vertical);
+    DrawBand(canvas, area, 0, state.Height, colors.UpperStart, colors.UpperEnd);
     return;
   }
   const int half = state.Height / 2;
-  GradientFill(canvas, 1, 0, state.Width - 2, half, colors.UpperStart, colors.UpperEnd, Vertical);
-  GradientFill(canvas, 1, half, state.Width - 2, state.Height - half, colors.LowerStart, colors.LowerEnd, Vertical);
-}
-
-// Leaves the brush clear, so that the caption is written over the face.
-void DrawBorder(TCanvas& canvas, const TFaceState& state, TColor color) {
-  canvas.Pen.Color = color;
-  canvas.Brush.Style = bsClear;
-  canvas.RoundRect(0, 0, state.Width, state.Height, 3, 3);
-}
-
-// The classic system-colour button, raised at rest and sunken while pressed. Leaves the brush
-// clear, like the border.
-void DrawClassicFrame(TCanvas& canvas, const TFaceState& state, TFrame frame) {
-  const int right = state.Width - 1;
-  const int bottom = state.Height - 1;
-  canvas.Brush.Color = clBtnFace;
-  canvas.Brush.Style = bsSolid;
-  canvas.FillRect({0, 0, state.Width, state.Height});
-  canvas.Brush.Style = bsClear;
-  canvas.Pen.Style = psSolid;
-  canvas.Pen.Color = frame == TFrame::Raised ? clWhite : clBtnShadow;
-  canvas.MoveTo(right, 0);
-  canvas.LineTo(0, 0);
-  canvas.LineTo(0, bottom);
-  canvas.Pen.Color = frame == TFrame::Raised ? clBtnShadow : clWhite;
-  canvas.LineTo(right, bottom);
-  canvas.LineTo(right, 0);
+  DrawBand(canvas, area, 0, half, colors.UpperStart, colors.UpperEnd);
+  DrawBand(canvas, area, half, state.Height - half, colors.LowerStart, colors.LowerEnd);
 }
 
 // Draws the rest, hover and pressed faces in that order, each over the one before, and returns
@@ -68,40 +42,37 @@ TColor DrawFaces(TCanvas& canvas, const TFaceState& state, const TKX_Palette& th
   const TKX_ApplyType twoParts = theme.DoubleGradient;
   if (!state.Flat || (theme.NoVisualStyle && state.Hovered && state.Enabled)) {
     if (theme.NoVisualStyle) {
-      DrawClassicFrame(canvas, state, TFrame::Raised);
+      DrawClassicFrame(canvas, state.Area(), TFrame::Raised);
     } else {
       DrawFace(canvas, state,
                twoParts == kxApplyAlwaysButDown || twoParts == kxApplyAlways ? TFaceParts::Two : TFaceParts::One,
                {theme.GradientStart3, theme.GradientEnd3, theme.GradientStart4, theme.GradientEnd4});
-      DrawBorder(canvas, state, theme.LineColor);
+      DrawCutFrame(canvas, state.Area(), theme.LineColor);
     }
   }
   TColor captionColor = theme.FontColor;
   if (state.Hovered && !theme.NoVisualStyle && state.Enabled) {
     DrawFace(canvas, state, twoParts != kxApplyNever ? TFaceParts::Two : TFaceParts::One,
              {theme.GradientStart1, theme.GradientEnd1, theme.GradientStart2, theme.GradientEnd2});
-    DrawBorder(canvas, state, theme.SelectionBorderColor);
+    DrawCutFrame(canvas, state.Area(), theme.SelectionBorderColor);
     captionColor = theme.FontSelectedColor;
   }
   // A disabled button can still be held: it was disabled while the mouse button was down.
   if (state.Pressed && !theme.NoVisualStyle) {
     DrawFace(canvas, state, twoParts == kxApplyAlways ? TFaceParts::Two : TFaceParts::One,
              {theme.GradientStart5, theme.GradientEnd5, theme.GradientStart6, theme.GradientEnd6});
-    DrawBorder(canvas, state, theme.SelectionBorderColor);
+    DrawCutFrame(canvas, state.Area(), theme.SelectionBorderColor);
     captionColor = theme.FontSelectedColor;
   }
-  if (state.Pressed && theme.NoVisualStyle && state.Enabled) DrawClassicFrame(canvas, state, TFrame::Sunken);
+  if (state.Pressed && theme.NoVisualStyle && state.Enabled) DrawClassicFrame(canvas, state.Area(), TFrame::Sunken);
   return captionColor;
 }
 
 // The classic look writes in the button's own font colour; a disabled button is greyed in the
 // theme's way, or the system's under the classic look.
-TColor CaptionColor(TColor faceColor, TColor fontColor, bool enabled, const TKX_Palette& theme) {
-  TColor color = faceColor;
-  if (theme.NoVisualStyle) color = fontColor;
-  if (!enabled) color = theme.FontDisabledColor;
-  if (!enabled && theme.NoVisualStyle) color = clGrayText;
-  return color;
+TColor CaptionColor(TColor faceColor, TColor fontColor, bool enabled, const TKX_Look& look) {
+  if (!enabled) return look.DisabledText;
+  return look.Classic ? fontColor : faceColor;
 }
 
 // The ceiling of the half for a positive difference, so an odd leftover pixel goes above.
@@ -190,7 +161,7 @@ void TKX_Button::Paint() {
 
   canvas.Pen.Style = psSolid;
   const TColor faceColor = DrawFaces(canvas, {Width(), Height(), FFlat, FHovered, FPressed, enabled}, theme);
-  canvas.Font.Color = CaptionColor(faceColor, Font().Color, enabled, theme);
+  canvas.Font.Color = CaptionColor(faceColor, Font().Color, enabled, LookOf(theme));
   const bool showImage = enabled || !theme.NoDisabledIcon;
   if (!showImage) imageOffset = 0;
 

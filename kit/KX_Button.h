@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/TPaintBox.h"
+#include "platform/controls/TPaintBox.h"
 
 class TImageList;
 class TKX_Variables;

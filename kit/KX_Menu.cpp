@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "kit/KX_Color.h"
+#include "kit/KX_Style.h"
+#include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPopupMenu.h"
+#include "platform/controls/TImageList.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TPopupMenu.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ void DrawTextIn(TCanvas& canvas, const std::string& text, TRect rect, unsigned f
   canvas.DrawText(text, rect, DT_EXTERNALLEADING | flags);
 }
 
-bool HasGutter(const TMenuItem& item) { return item.GetImageList() != nullptr || AlwaysHasGutter; }
+bool HasGutter(const TMenuItem& item, const TKX_Palette& theme) {
+  return item.GetImageList() != nullptr || theme.AlwaysHasGutter;
+}
 
 // A menu made at run time may ask for a least width through its Tag; the items declared with
 // a window belong to the window and do not.
@@ -53,86 +57,75 @@ void WidenToMenuTag(const TMenuItem& item, int& width) {
   if (const auto* menu = dynamic_cast<const TPopupMenu*>(item.Owner())) width = std::max(width, menu->Tag);
 }
 
-// A band: a vertical gradient one pixel in from either side of the item.
-void DrawBand(TCanvas& canvas, const TRect& item, int top, int height, TColor start, TColor end) {
-  GradientFill(canvas, item.Left + 1, top, item.Width() - 2, height, start, end, TGradientDirection::Vertical);
-}
-
-void DrawFrame(TCanvas& canvas, const TRect& item) {
-  canvas.Pen.Color = SelectionBorderColor;
-  canvas.Brush.Style = bsClear;
-  canvas.RoundRect(item.Left, item.Top, item.Right, item.Bottom, 3, 3);
-}
-
-void DrawGutter(TCanvas& canvas, const TRect& item, TColor fill, TColor line) {
+void DrawGutter(TCanvas& canvas, const TRect& item, TColor fill, TColor line, int gutterWidth) {
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = fill;
   // Up to the absolute x = GutterWidth, whatever the item's left edge.
-  canvas.FillRect({item.Left, item.Top, GutterWidth, item.Bottom});
+  canvas.FillRect({item.Left, item.Top, gutterWidth, item.Bottom});
   canvas.Pen.Color = line;
-  canvas.MoveTo(GutterWidth, item.Top);
-  canvas.LineTo(GutterWidth, item.Bottom);
+  canvas.MoveTo(gutterWidth, item.Top);
+  canvas.LineTo(gutterWidth, item.Bottom);
 }
 
-void DrawHighlight(TCanvas& canvas, const TRect& item, bool hasHint, int captionHeight) {
+void DrawHighlight(TCanvas& canvas, const TRect& item, bool hasHint, int captionHeight, const TKX_Palette& theme) {
   if (hasHint) {
-    const int split = item.Top + captionHeight + 2 * MenuMarginY;
-    DrawBand(canvas, item, item.Top, split - item.Top, GradientStart1, GradientEnd1);
-    DrawBand(canvas, item, split, item.Bottom - split, GradientStart2, GradientEnd2);
+    const int split = item.Top + captionHeight + 2 * theme.MenuMarginY;
+    DrawBand(canvas, item, item.Top, split - item.Top, theme.GradientStart1, theme.GradientEnd1);
+    DrawBand(canvas, item, split, item.Bottom - split, theme.GradientStart2, theme.GradientEnd2);
   } else {
-    DrawBand(canvas, item, item.Top, item.Height() - LowerBandHeight, GradientStart1, GradientEnd1);
-    DrawBand(canvas, item, item.Bottom - LowerBandHeight, LowerBandHeight, GradientStart2, GradientEnd2);
+    DrawBand(canvas, item, item.Top, item.Height() - LowerBandHeight, theme.GradientStart1, theme.GradientEnd1);
+    DrawBand(canvas, item, item.Bottom - LowerBandHeight, LowerBandHeight, theme.GradientStart2, theme.GradientEnd2);
   }
   canvas.RemoveClipRegion();
-  if (NoVisualStyle) {
+  if (theme.NoVisualStyle) {
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = clMenuHighlight;
     canvas.FillRect(item);
   } else {
-    DrawFrame(canvas, item);
+    DrawCutFrame(canvas, item, theme.SelectionBorderColor);
   }
 }
 
 // A checked item with Tag 1 is a toggle that is on.
-void DrawToggleFace(TCanvas& canvas, const TRect& item) {
-  if (NoVisualStyle) {
+void DrawToggleFace(TCanvas& canvas, const TRect& item, const TKX_Palette& theme) {
+  if (theme.NoVisualStyle) {
     canvas.Brush.Style = bsClear;
     canvas.Pen.Color = clHighlight;
     canvas.Rectangle(item);
     return;
   }
-  DrawBand(canvas, item, item.Top, item.Height(), GradientStart3, GradientEnd3);
-  DrawFrame(canvas, item);
+  DrawBand(canvas, item, item.Top, item.Height(), theme.GradientStart3, theme.GradientEnd3);
+  DrawCutFrame(canvas, item, theme.SelectionBorderColor);
 }
 
-TColor TextColor(const TMenuItem& item, bool selected) {
-  if (!item.Enabled) return NoVisualStyle ? clGrayText : FontDisabledColor;
-  if (selected) return NoVisualStyle ? clHighlightText : FontSelectedColor;
-  return NoVisualStyle ? clWindowText : FontColor;
+TColor TextColor(const TMenuItem& item, bool selected, const TKX_Look& look) {
+  if (!item.Enabled) return look.DisabledText;
+  return selected ? look.SelectedText : look.Text;
 }
 
-void DrawCheckMark(TCanvas& canvas, TPoint at) {
-  canvas.Pen.Color = FontColor;
+void DrawCheckMark(TCanvas& canvas, TPoint at, TColor color) {
+  canvas.Pen.Color = color;
   canvas.MoveTo(at.X + CheckMarkPath[0].X, at.Y + CheckMarkPath[0].Y);
   for (std::size_t i = 1; i < CheckMarkPath.size(); ++i) canvas.LineTo(at.X + CheckMarkPath[i].X, at.Y + CheckMarkPath[i].Y);
 }
 
 // The picture place left of the caption: the item's own image, the checked image or the tick.
-void DrawImages(TCanvas& canvas, const TMenuItem& item, TPoint at) {
+void DrawImages(TCanvas& canvas, const TMenuItem& item, TPoint at, const TKX_Palette& theme) {
   const TImageList* images = item.GetImageList();
   const bool ownImage = item.ImageIndex >= 0 && images != nullptr;
   if (!item.Enabled) {
-    if (ownImage && !NoDisabledIcon) images->Draw(canvas, at.X, at.Y, item.ImageIndex, false);
+    if (ownImage && !theme.NoDisabledIcon) images->Draw(canvas, at.X, at.Y, item.ImageIndex, false);
     return;
   }
-  if (ownImage && (!item.Checked || item.Tag == 1 || ShowCheckedIcon)) images->Draw(canvas, at.X, at.Y, item.ImageIndex, true);
+  if (ownImage && (!item.Checked || item.Tag == 1 || theme.ShowCheckedIcon))
+    images->Draw(canvas, at.X, at.Y, item.ImageIndex, true);
   if (!item.Checked || item.Tag == 1) return;
-  if (!NoVisualStyle && CheckedImageIndex >= 0 && images != nullptr) {
+  if (!theme.NoVisualStyle && theme.CheckedImageIndex >= 0 && images != nullptr) {
     // An index the list does not hold leaves the place empty.
-    if (images->Count() > CheckedImageIndex) images->Draw(canvas, at.X, at.Y, CheckedImageIndex, true);
+    if (images->Count() > theme.CheckedImageIndex) images->Draw(canvas, at.X, at.Y, theme.CheckedImageIndex, true);
     return;
   }
-  DrawCheckMark(canvas, at);
+  DrawCheckMark(canvas, at, theme.FontColor);
 }
 
 // Painters live to the end of the program: the items call them for as long as their menus live.
@@ -161,21 +154,24 @@ void BindItems(TMenuItem& parent, TKX_Menu& painter, int level) {
 
 void TKX_Menu::MeasureItem(TObject* Sender, TCanvas& ACanvas, int& Width, int& Height) {
   const TMenuItem& item = ItemOf(Sender);
+  const TKX_Palette theme = ReadThemeValues(nullptr);
   SetFontStyle(ACanvas, TFontStyle::Bold);
   TSize caption = MeasureText(ACanvas, item.Caption);
   const std::string shortCut = ShortCutToText(item.ShortCut);
-  if (!shortCut.empty()) caption.Width += MeasureText(ACanvas, shortCut, DT_RIGHT).Width + 2 * MenuMarginX;
+  if (!shortCut.empty()) caption.Width += MeasureText(ACanvas, shortCut, DT_RIGHT).Width + 2 * theme.MenuMarginX;
   SetFontStyle(ACanvas, TFontStyle::Regular);
   const TSize hint = MeasureText(ACanvas, item.Hint);
-  Width = std::max(caption.Width, hint.Width) + 2 * MenuMarginX;
-  if (HasGutter(item)) Width += GutterWidth;
-  Height = hint.Height + caption.Height + 4 * MenuMarginY;
+  Width = std::max(caption.Width, hint.Width) + 2 * theme.MenuMarginX;
+  if (HasGutter(item, theme)) Width += theme.GutterWidth;
+  Height = hint.Height + caption.Height + 4 * theme.MenuMarginY;
   WidenToMenuTag(item, Width);
 }
 
 void TKX_Menu::DrawItem(TObject* Sender, TCanvas& ACanvas, const TRect& ARect, bool Selected) {
   const TMenuItem& item = ItemOf(Sender);
-  const bool gutter = HasGutter(item);
+  const TKX_Palette theme = ReadThemeValues(nullptr);
+  const TKX_Look look = LookOf(theme);
+  const bool gutter = HasGutter(item, theme);
   const bool hasHint = !item.Hint.empty();
   SetFontStyle(ACanvas, TFontStyle::Bold);
   // The bold caption's height places the hint and splits the highlight, also when the caption
@@ -183,37 +179,38 @@ void TKX_Menu::DrawItem(TObject* Sender, TCanvas& ACanvas, const TRect& ARect, b
   const int captionHeight = MeasureText(ACanvas, item.Caption).Height;
 
   ACanvas.Brush.Style = bsSolid;
-  ACanvas.Brush.Color = NoVisualStyle ? clMenu : ItemBackgroundColor;
+  ACanvas.Brush.Color = look.ItemBackground;
   ACanvas.FillRect(ARect);
-  if (gutter) DrawGutter(ACanvas, ARect, NoVisualStyle ? clBtnFace : GutterColor, NoVisualStyle ? clBtnFace : LineColor);
-  if (Selected && item.Enabled) DrawHighlight(ACanvas, ARect, hasHint, captionHeight);
-  else if (item.Tag == 1 && item.Checked) DrawToggleFace(ACanvas, ARect);
+  if (gutter) DrawGutter(ACanvas, ARect, look.Gutter, look.GutterLine, theme.GutterWidth);
+  if (Selected && item.Enabled) DrawHighlight(ACanvas, ARect, hasHint, captionHeight, theme);
+  else if (item.Tag == 1 && item.Checked) DrawToggleFace(ACanvas, ARect, theme);
 
   ACanvas.Brush.Style = bsClear;
   SetFontStyle(ACanvas, hasHint ? TFontStyle::Bold : TFontStyle::Regular);
-  ACanvas.Font.Color = TextColor(item, Selected);
-  const int textLeft = ARect.Left + MenuMarginX + (gutter ? GutterWidth : 0);
+  ACanvas.Font.Color = TextColor(item, Selected, look);
+  const int textLeft = ARect.Left + theme.MenuMarginX + (gutter ? theme.GutterWidth : 0);
   // A caption alone sits one pixel further right and lower.
   const int nudge = hasHint ? 0 : 1;
-  const TRect captionRect{textLeft + nudge, ARect.Top + MenuMarginY + nudge, ARect.Right - MenuMarginX, ARect.Bottom};
+  const TRect captionRect{textLeft + nudge, ARect.Top + theme.MenuMarginY + nudge, ARect.Right - theme.MenuMarginX, ARect.Bottom};
   DrawTextIn(ACanvas, item.Caption, captionRect, 0);
   const std::string shortCut = ShortCutToText(item.ShortCut);
   if (!shortCut.empty()) DrawTextIn(ACanvas, shortCut, captionRect, DT_RIGHT);
   SetFontStyle(ACanvas, TFontStyle::Regular);
   if (hasHint)
     DrawTextIn(ACanvas, item.Hint,
-               {textLeft, ARect.Top + captionHeight + 2 * MenuMarginY, ARect.Right - MenuMarginX, ARect.Bottom}, 0);
+               {textLeft, ARect.Top + captionHeight + 2 * theme.MenuMarginY, ARect.Right - theme.MenuMarginX, ARect.Bottom}, 0);
 
-  DrawImages(ACanvas, item, {ARect.Left + MenuMarginX, ARect.Top + MenuMarginY});
+  DrawImages(ACanvas, item, {ARect.Left + theme.MenuMarginX, ARect.Top + theme.MenuMarginY}, theme);
 }
 
 void TKX_Menu::MeasureSeparator(TObject* Sender, TCanvas& ACanvas, int& Width, int& Height) {
   const TMenuItem& item = ItemOf(Sender);
+  const TKX_Palette theme = ReadThemeValues(nullptr);
   if (!item.Hint.empty()) {
     SetFontStyle(ACanvas, TFontStyle::Bold);
     const TSize title = MeasureText(ACanvas, item.Hint);
-    Height = title.Height + 4 * MenuMarginY;
-    Width = title.Width + 2 * MenuMarginX + SeparatorLeading;
+    Height = title.Height + 4 * theme.MenuMarginY;
+    Width = title.Width + 2 * theme.MenuMarginX + theme.SeparatorLeading;
   } else {
     Height = 2;
     Width = 10;
@@ -226,25 +223,27 @@ void TKX_Menu::MeasureSeparator(TObject* Sender, TCanvas& ACanvas, int& Width, i
 void TKX_Menu::DrawSeparator(TObject* Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
   const TMenuItem& item = ItemOf(Sender);
   const bool images = item.GetImageList() != nullptr;
+  const TKX_Palette theme = ReadThemeValues(nullptr);
+  const TKX_Look look = LookOf(theme);
   ACanvas.Brush.Style = bsSolid;
-  ACanvas.Brush.Color = NoVisualStyle ? clInactiveBorder : SeparatorBackgroundColor;
+  ACanvas.Brush.Color = look.SeparatorBackground;
   ACanvas.FillRect(ARect);
-  ACanvas.Pen.Color = NoVisualStyle ? clInactiveBorder : LineColor;
+  ACanvas.Pen.Color = look.SeparatorLine;
   ACanvas.MoveTo(ARect.Left, ARect.Bottom - 2);
   ACanvas.LineTo(ARect.Right, ARect.Bottom - 2);
-  ACanvas.Pen.Color = NoVisualStyle ? clMenu : ItemBackgroundColor;
+  ACanvas.Pen.Color = look.ItemBackground;
   ACanvas.MoveTo(ARect.Left, ARect.Bottom - 1);
   ACanvas.LineTo(ARect.Right, ARect.Bottom - 1);
 
   if (!item.Hint.empty()) {
     ACanvas.Brush.Style = bsClear;
     SetFontStyle(ACanvas, TFontStyle::Bold);
-    ACanvas.Font.Color = NoVisualStyle ? clWindowText : FontColor;
+    ACanvas.Font.Color = look.Text;
     DrawTextIn(ACanvas, item.Hint,
-               {ARect.Left + MenuMarginX + (images ? SeparatorLeading : 0), ARect.Top, ARect.Right - MenuMarginX, ARect.Bottom},
+               {ARect.Left + theme.MenuMarginX + (images ? theme.SeparatorLeading : 0), ARect.Top, ARect.Right - theme.MenuMarginX, ARect.Bottom},
                DT_SINGLELINE | DT_VCENTER);
   } else if (images) {
-    DrawGutter(ACanvas, ARect, NoVisualStyle ? clMenu : GutterColor, NoVisualStyle ? clBtnShadow : LineColor);
+    DrawGutter(ACanvas, ARect, look.SeparatorGutter, look.SeparatorGutterLine, theme.GutterWidth);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/TDateTime.h"
 #include "platform/TForm.h"
 #include "platform/THost.h"
 #include "platform/TTimer.h"
@@ -76,7 +75,3 @@ TForm* TApplication::PopupAt(TPoint screen) const {
 }
 
 void TApplication::ShowException(const std::exception& error) { FHost.ShowErrorBox(Title, error.what()); }
-
-TDateTime Now() { return Application->Host().LocalDateTime(); }
-
-std::int64_t GetTickCount64() { return Application->Host().NowMs(); }

@@ -21,6 +21,8 @@ public:
   // Names the taskbar button and captions the error message boxes.
   std::string Title;
 
+  // Kept for the program's start-up, which calls it before the first form as such programs
+  // always have; this application has nothing to prepare there.
   void Initialize() {}
   // Creates a form owned by the application, then runs its creation handler. The first form
   // created is the main form.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/SystemColors.h"
-#include "platform/TTextEngine.h"
+#include "platform/services/TTextEngine.h"
 
 namespace {
 

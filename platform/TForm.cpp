@@ -227,7 +227,7 @@ bool TForm::IsDoubleClick(TMouseButton button, TPoint screen, std::int64_t timeM
 // A press outside the newest popup closes it and goes no further, as on every desktop: the
 // user only meant to dismiss the menu. A popup beneath (the menu a sub-menu came from) that
 // holds the point takes the press instead.
-bool TForm::ClosesPopup(TPoint screen, const TPressEvent& press) {
+bool TForm::ClosePopupsOutside(TPoint screen, const TPressEvent& press) {
   TForm* top = Application->TopPopup();
   if (top == nullptr || top->ScreenBounds().Contains(screen)) return false;
   top->Close();
@@ -239,7 +239,7 @@ bool TForm::ClosesPopup(TPoint screen, const TPressEvent& press) {
 }
 
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint client, TPoint screen, std::int64_t timeMs) {
-  if (ClosesPopup(screen, {button, shift, timeMs})) return;
+  if (ClosePopupsOutside(screen, {button, shift, timeMs})) return;
   if (PassesInputToModalForm()) return;
   const bool doubleClick = IsDoubleClick(button, screen, timeMs);
   LastPress = TPress{button, screen, timeMs, doubleClick};
@@ -260,7 +260,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint clien
 
 // With the pointer grabbed, the newest popup is told of moves over the popups beneath it: the
 // menu a sub-menu came from takes them as its own, so that the pointer can go back to it.
-bool TForm::PassesMoveToOlderPopup(TShiftState shift, TPoint client) {
+bool TForm::PassMoveToOlderPopup(TShiftState shift, TPoint client) {
   if (!IsPopup() || CaptureControl != nullptr || Bounds(0, 0, ClientWidth(), ClientHeight()).Contains(client))
     return false;
   const TPoint origin = ClientOrigin();
@@ -273,7 +273,7 @@ bool TForm::PassesMoveToOlderPopup(TShiftState shift, TPoint client) {
 }
 
 void TForm::HandleMouseMove(TShiftState shift, int x, int y) {
-  if (PassesMoveToOlderPopup(shift, {x, y})) return;
+  if (PassMoveToOlderPopup(shift, {x, y})) return;
   if (!AcceptsInput() && CaptureControl == nullptr) return;
   TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
   if (target != nullptr)

@@ -150,8 +150,8 @@ private:
     TShiftState Shift;
     std::int64_t Time;
   };
-  static bool ClosesPopup(TPoint screen, const TPressEvent& press);
-  bool PassesMoveToOlderPopup(TShiftState shift, TPoint client);
+  static bool ClosePopupsOutside(TPoint screen, const TPressEvent& press);
+  bool PassMoveToOlderPopup(TShiftState shift, TPoint client);
   TControl* ControlAt(TPoint point) const;
   // The tooltip text at a client point, empty for none.
   std::string HintAt(TPoint point) const;

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int ClickSpacing = 100;  // ms
-constexpr int GameLength = 100 * 150;  // ms: a hundred ticks
+constexpr int GameLength = GameTicks * TickInterval;  // ms
 
 }  // namespace
 

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/TPlatformError.h"
@@ -26,6 +25,7 @@
 #include "platform/qt/TQtStopSignals.h"
 #include "platform/qt/TQtTrayIcon.h"
 #include "platform/qt/TQtWindow.h"
+#include "platform/services/FontSetup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "platform/qt/PngAssets.h"
+#include "platform/services/PngAssets.h"
 
 QIcon LoadIcon(const std::string& name) {
   QIcon icon;

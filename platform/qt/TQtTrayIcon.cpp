@@ -4,9 +4,9 @@
 
 #include "platform/TApplication.h"
 #include "platform/THost.h"
-#include "platform/TTrayIcon.h"
 #include "platform/qt/TQtHost.h"
 #include "platform/qt/TQtIcons.h"
+#include "platform/tray/TTrayIcon.h"
 
 TQtTrayIcon::TQtTrayIcon(TQtHost& host, TTrayIcon& icon) : Icon(icon) {
   host.AfterFirstFrame(Alive, [this] { Create(); });

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TTrayIconPeer.h"
+#include "platform/tray/TTrayIconPeer.h"
 
 class TQtHost;
 class TTrayIcon;

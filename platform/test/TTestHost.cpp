@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/FontSetup.h"
 #include "platform/TApplication.h"
 #include "platform/TControl.h"
 #include "platform/TForm.h"
-#include "platform/TTrayIcon.h"
-#include "platform/TTrayIconPeer.h"
 #include "platform/TWindowPeer.h"
+#include "platform/services/FontSetup.h"
+#include "platform/tray/TTrayIcon.h"
+#include "platform/tray/TTrayIconPeer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game/ScoreStore.h"
 #include "game/ScoreTransfer.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

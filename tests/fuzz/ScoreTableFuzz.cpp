@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "game/ScoreTransfer.h"
-#include "platform/FontSetup.h"
+#include "platform/services/FontSetup.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/StoredGraph.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "platform/FontSetup.h"
 #include "platform/TDateTime.h"
+#include "platform/services/FontSetup.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/StoredGraph.h"
 

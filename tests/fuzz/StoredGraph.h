@@ -7,7 +7,7 @@
 #include "game/ScoreStore.h"
 #include "platform/TCanvas.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 inline void DrawStoredGraph(TRegistry& store) {
   if (!store.OpenKey(ScoresKey, true) && !store.OpenKeyReadOnly(ScoresKey)) return;

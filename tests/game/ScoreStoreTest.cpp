@@ -18,7 +18,7 @@
 #include "game/ScoreTally.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/ToolProcess.h"

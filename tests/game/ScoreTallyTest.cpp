@@ -18,9 +18,9 @@
 #include "game/ScoreGraph.h"
 #include "game/ScoreStore.h"
 #include "platform/TDateTime.h"
-#include "platform/TLocale.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/services/TLocale.h"
+#include "platform/store/TRegistry.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolProcess.h"
 

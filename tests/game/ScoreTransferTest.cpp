@@ -12,7 +12,7 @@
 
 #include "game/ScoreCsv.h"
 #include "game/ScoreStore.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

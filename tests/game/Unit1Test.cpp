@@ -14,10 +14,10 @@
 #include "kit/KX_Color.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
-#include "platform/TLabel.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TRegistry.h"
 #include "platform/TTimer.h"
+#include "platform/controls/TLabel.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/store/TRegistry.h"
 #include "platform/test/TTestHost.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TempFolder.h"
@@ -213,21 +213,21 @@ TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) 
 
   Host.ClickControl(*Form1->KX_Button3);
   Host.Advance(5000);  // the armed game waits for its first click
-  EXPECT_EQ(TimeLeft, 100.0);
+  EXPECT_EQ(TimeLeft, GameTicks);
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_TRUE(CountdownShows(""));
 
   ClickBlock(Host);
   EXPECT_EQ(ClickCount, 1);
   EXPECT_TRUE(Form1->Timer1->Enabled());
-  Host.Advance(150);
-  EXPECT_EQ(TimeLeft, 99.0);
-  EXPECT_TRUE(CountdownShows("99"));
+  Host.Advance(TickInterval);
+  EXPECT_EQ(TimeLeft, GameTicks - 1);
+  EXPECT_TRUE(CountdownShows(std::to_string(GameTicks - 1)));
 
-  Host.Advance(98 * 150);
+  Host.Advance((GameTicks - 2) * TickInterval);
   EXPECT_TRUE(CountdownShows("1"));
-  Host.Advance(100);
-  ClickBlock(Host);  // in the last 150 ms: still counted
+  Host.Advance(TickInterval - 50);
+  ClickBlock(Host);  // in the last tick: still counted
   ClickBlock(Host);
   countdownFrames.clear();
   Host.Advance(50);
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, ASecondGameStartsAfreshWithTheBlockWhereTheLastLeftIt) {
   Host.ClickControl(*Form1->KX_Button3);
 
   EXPECT_EQ(ClickCount, 0);
-  EXPECT_EQ(TimeLeft, 100.0);
+  EXPECT_EQ(TimeLeft, GameTicks);
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_EQ(Form1->KX_Button1->BoundsRect(), lastPlace);
   EXPECT_EQ(Visible(), GameScreen);

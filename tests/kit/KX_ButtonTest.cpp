@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,7 +13,8 @@
 #include "kit/KX_Color.h"
 #include "kit/KX_Variables.h"
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
+#include "platform/controls/TImageList.h"
+#include "tests/support/KitFaces.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TestApp.h"
 
@@ -25,13 +25,6 @@ constexpr TColor SelectionBorder = 0x00AA5511;  // unlike LineColor, so that the
 constexpr TColor SelectedText = 0x000000C0;     // unlike FontColor
 
 // ---- Expected faces of the 17 by 17 block ----
-
-// The blend weight of each row: a one-part face spreads its gradient over all 17 rows, a
-// two-part face over the 8 rows above the half and the 9 from the half down.
-constexpr std::array<int, 17> OnePartWeights = {0,   15,  30,  45,  60,  75,  90,  105, 120,
-                                                135, 150, 165, 180, 195, 210, 225, 240};
-constexpr std::array<int, 8> UpperWeights = {0, 32, 64, 96, 128, 160, 192, 224};
-constexpr std::array<int, 9> LowerWeights = {0, 28, 56, 85, 113, 142, 170, 199, 227};
 
 struct TFace {
   bool TwoParts;
@@ -49,34 +42,26 @@ TFace PressedFace(bool twoParts) {
   return {twoParts, GradientStart5, GradientEnd5, GradientStart6, GradientEnd6, SelectionBorderColor};
 }
 
-TColor Blend(TColor start, TColor end, int weight) {
-  return BlendColors(start, end, static_cast<std::uint8_t>(weight));
-}
-
-// The face spans columns 1 to 15; the border covers the outline but its four corner pixels.
+// The face spans columns 1 to 15 under the cut-corner border: a one-part face spreads its band
+// over all 17 rows, a two-part face over the 8 rows above the half and the 9 from the half down.
 TColor BlockPixel(const TFace& face, int x, int y) {
-  const bool edgeColumn = x == 0 || x == 16;
-  const bool edgeRow = y == 0 || y == 16;
-  if (edgeColumn && edgeRow) return Background;
-  if (edgeColumn || edgeRow) return face.Border;
-  if (!face.TwoParts) return Blend(face.UpperStart, face.UpperEnd, OnePartWeights[y]);
-  if (y < 8) return Blend(face.UpperStart, face.UpperEnd, UpperWeights[y]);
-  return Blend(face.LowerStart, face.LowerEnd, LowerWeights[y - 8]);
+  switch (OutlinePlace(x, y, 17, 17)) {
+    case TOutlinePlace::Corner: return Background;
+    case TOutlinePlace::Edge: return face.Border;
+    case TOutlinePlace::Inside: break;
+  }
+  if (!face.TwoParts) return BandRowColor(face.UpperStart, face.UpperEnd, y, 17);
+  if (y < 8) return BandRowColor(face.UpperStart, face.UpperEnd, y, 8);
+  return BandRowColor(face.LowerStart, face.LowerEnd, y - 8, 9);
 }
 
 // ---- Expected classic frames ----
 
 enum class TFrame { None, Raised, Sunken };
 
-// Light along the top and down the left, dark along the bottom and up the right, each edge
-// drawn as pen lines that leave out their end pixels.
 TColor ClassicPixel(TFrame frame, int width, int height, int x, int y) {
   if (frame == TFrame::None) return Background;
-  const TColor light = frame == TFrame::Raised ? clWhite : ResolveColor(clBtnShadow);
-  const TColor dark = frame == TFrame::Raised ? ResolveColor(clBtnShadow) : clWhite;
-  if (y == 0 || (x == 0 && y < height - 1)) return light;
-  if (y == height - 1 || x == width - 1) return dark;
-  return ResolveColor(clBtnFace);
+  return ClassicFramePixel(frame == TFrame::Raised ? TClassicFrame::Raised : TClassicFrame::Sunken, width, height, x, y);
 }
 
 // ---- The window ----

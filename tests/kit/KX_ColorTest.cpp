@@ -13,7 +13,7 @@
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
-#include "platform/TLabel.h"
+#include "platform/controls/TLabel.h"
 #include "platform/test/TTestHost.h"
 
 namespace {

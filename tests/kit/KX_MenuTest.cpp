@@ -14,10 +14,11 @@
 #include "kit/KX_Color.h"
 #include "platform/SystemFonts.h"
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
-#include "platform/TMenuItem.h"
-#include "platform/TMenuWindow.h"
-#include "platform/TPopupMenu.h"
+#include "platform/controls/TImageList.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TMenuWindow.h"
+#include "platform/menu/TPopupMenu.h"
+#include "tests/support/KitFaces.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TestApp.h"
 
@@ -187,8 +188,8 @@ TColor Plain(TColor color) { return ResolveColor(color); }
 // at the places the rules give.
 class TItemPicture {
 public:
-  TItemPicture(int width, int height, TColor background)
-      : Picture(width, height, ColorToPixel(static_cast<std::uint32_t>(Plain(background)))) {}
+  TItemPicture(int width, int height, TColor background, const TImageList& images)
+      : Picture(width, height, ColorToPixel(static_cast<std::uint32_t>(Plain(background)))), Images(images) {}
 
   void Fill(const TRect& rect, TColor color) {
     const TRect inside = rect.Intersect({0, 0, Picture.Width, Picture.Height});
@@ -200,21 +201,17 @@ public:
     Fill({0, 0, 26, Picture.Height}, fill);
     Fill({26, 0, 27, Picture.Height}, line);
   }
-  // Rows top..top+height-1, one pixel in from either side; row i mixes i/height of the way.
+  // Rows top..top+height-1, one pixel in from either side.
   void Band(int top, int height, TColor start, TColor end) {
     for (int i = 0; i < height; ++i)
-      Fill({1, top + i, Picture.Width - 1, top + i + 1},
-           BlendColors(start, end, static_cast<std::uint8_t>(256 * i / height)));
+      Fill({1, top + i, Picture.Width - 1, top + i + 1}, BandRowColor(start, end, i, height));
   }
-  // The outline of the whole item; cut corners leave the four corner pixels as they were.
+  // The outline of the whole item, its corners cut or not.
   void Frame(TColor color, bool cutCorners) {
-    const int right = Picture.Width - 1;
-    const int bottom = Picture.Height - 1;
-    for (int y = 0; y <= bottom; ++y)
-      for (int x = 0; x <= right; ++x) {
-        const bool edge = x == 0 || y == 0 || x == right || y == bottom;
-        const bool corner = (x == 0 || x == right) && (y == 0 || y == bottom);
-        if (edge && !(corner && cutCorners)) Set(x, y, color);
+    for (int y = 0; y < Picture.Height; ++y)
+      for (int x = 0; x < Picture.Width; ++x) {
+        const TOutlinePlace place = OutlinePlace(x, y, Picture.Width, Picture.Height);
+        if (place == TOutlinePlace::Edge || (place == TOutlinePlace::Corner && !cutCorners)) Set(x, y, color);
       }
   }
   void Text(const std::string& text, TRect rect, bool bold, TColor color, unsigned flags = 0) {
@@ -225,9 +222,10 @@ public:
     canvas.Brush.Style = bsClear;
     canvas.DrawText(text, rect, DT_EXTERNALLEADING | flags);
   }
-  void Image(const TImageList& images, int index, bool enabled = true) {
+  // One of the menu's pictures at the picture place (4, 2).
+  void Image(int index, bool enabled = true) {
     TCanvas canvas(Picture);
-    images.Draw(canvas, 4, 2, index, enabled);
+    Images.Draw(canvas, 4, 2, index, enabled);
   }
   // The tick through its nine points from the picture place (4, 2); each segment, straight or
   // diagonal, without its end pixel.
@@ -246,6 +244,7 @@ public:
 
 private:
   void Set(int x, int y, TColor color) { Picture.Row(y)[x] = ColorToPixel(static_cast<std::uint32_t>(Plain(color))); }
+  const TImageList& Images;
 };
 
 // The caption's place: after the margin and the gutter, one pixel further in without a hint.
@@ -281,11 +280,13 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(1);
        }},
       {"highlighted: bands split at rows 10 and 11, one pixel in, under the frame", about, true, {}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedHighlight(p);
          p.Text("About", CaptionRect(w, h, false), false, FontSelectedColor);
+         p.Image(1);
        }},
       {"highlighted with a hint: the split lies under the bold caption",
        {.Caption = "Show", .Hint = "Second line", .ImageIndex = 0}, true, {}, 34,
@@ -296,12 +297,14 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
          p.Frame(SelectionBorderColor, true);
          p.Text("Show", CaptionRect(w, h, true), true, FontSelectedColor);
          p.Text("Second line", {30, 17, w - 4, h}, false, FontSelectedColor);
+         p.Image(0);
        }},
       {"highlighted but disabled: no band or frame, disabled text and picture",
        {.Caption = "About", .Enabled = false, .ImageIndex = 1}, true, {}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontDisabledColor);
+         p.Image(1, false);
        }},
       {"disabled with NoDisabledIcon: no picture", {.Caption = "About", .Enabled = false, .ImageIndex = 1}, false,
        {.NoDisabledIcon = true}, 21,
@@ -316,12 +319,14 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
          p.Band(0, 21, GradientStart3, GradientEnd3);
          p.Frame(SelectionBorderColor, true);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(1);
        }},
       {"checked toggle highlighted: the ordinary highlight",
        {.Caption = "About", .Checked = true, .ImageIndex = 1, .Tag = 1}, true, {}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedHighlight(p);
          p.Text("About", CaptionRect(w, h, false), false, FontSelectedColor);
+         p.Image(1);
        }},
       {"checked: the tick in the font colour instead of its own picture",
        {.Caption = "About", .Checked = true, .ImageIndex = 1}, false, {}, 21,
@@ -335,12 +340,15 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(1);
+         p.Tick(FontColor);
        }},
       {"checked with CheckedImageIndex 2: that picture", {.Caption = "About", .Checked = true, .ImageIndex = 1},
        false, {.CheckedImageIndex = 2}, 21,
        [](TItemPicture& p, int w, int h) {
          ThemedRest(p);
          p.Text("About", CaptionRect(w, h, false), false, FontColor);
+         p.Image(2);
        }},
       {"checked with CheckedImageIndex 5 of three pictures: nothing in its place",
        {.Caption = "About", .Checked = true, .ImageIndex = 1}, false, {.CheckedImageIndex = 5}, 21,
@@ -361,6 +369,7 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
        [](TItemPicture& p, int w, int h) {
          p.Fill({0, 0, w, h}, clMenuHighlight);
          p.Text("About", CaptionRect(w, h, false), false, clHighlightText);
+         p.Image(1);
        }},
       {"NoVisualStyle toggle: a plain rectangle in the highlight colour",
        {.Caption = "About", .Checked = true, .ImageIndex = 1, .Tag = 1}, false, {.NoVisualStyle = true}, 21,
@@ -369,6 +378,7 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
          p.Gutter(clBtnFace, clBtnFace);
          p.Frame(clHighlight, false);
          p.Text("About", CaptionRect(w, h, false), false, clWindowText);
+         p.Image(1);
        }},
       {"shortcut: right-aligned in the caption's place, same style",
        {.Caption = "Save", .ShortCut = ShortCut('S', ssCtrl)}, false, {}, 21,
@@ -387,19 +397,8 @@ TEST_F(KX_MenuTest, PaintsItemsInEveryStateAsTheRulesLayThemOut) {
     TMenuWindow& window = Show(menu, item, c.Selected);
     const TRect rect = window.ItemRect(item);
     ASSERT_EQ(rect.Height(), c.Height);
-    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor);
+    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor, Images);
     c.Expected(expected, rect.Width(), rect.Height());
-    // Pictures go last, over text and faces, in the place and look the rules give.
-    const bool ownPicture = !c.Item.Checked || c.Item.Tag == 1 || c.Palette.ShowCheckedIcon;
-    if (!c.Item.Enabled) {
-      if (!c.Palette.NoDisabledIcon) expected.Image(Images, c.Item.ImageIndex, false);
-    } else if (c.Item.ImageIndex >= 0 && ownPicture) {
-      expected.Image(Images, c.Item.ImageIndex);
-    }
-    if (c.Item.Enabled && c.Item.Checked && c.Item.Tag != 1) {
-      if (c.Palette.CheckedImageIndex == 2) expected.Image(Images, 2);
-      if (c.Palette.ShowCheckedIcon) expected.Tick(FontColor);
-    }
     EXPECT_TRUE(ScreenShows(Test.Host, window, rect, expected.Picture));
     menu.CloseMenu();
     WriteBuiltInPalette();
@@ -455,7 +454,7 @@ TEST_F(KX_MenuTest, SeparatorsAreARuleOrATitledBandAndOnlyImagesGiveThemAGutter)
     MakeItem(menu, {.Caption = "Show/Hide window"}, Main);
     TMenuWindow& window = Show(menu, separator);
     const TRect rect = window.ItemRect(separator);
-    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor);
+    TItemPicture expected(rect.Width(), rect.Height(), ItemBackgroundColor, Images);
     c.Expected(expected, rect.Width(), rect.Height());
     EXPECT_TRUE(ScreenShows(Test.Host, window, rect, expected.Picture));
     menu.CloseMenu();
@@ -470,7 +469,7 @@ TEST_F(KX_MenuTest, AlwaysHasGutterGivesOrdinaryItemsAGutterWithoutImages) {
   TMenuItem& separator = MakeItem(menu, {.Caption = "-"}, Main);
   TMenuWindow& window = Show(menu, item);
   const TRect itemRect = window.ItemRect(item);
-  TItemPicture expected(itemRect.Width(), itemRect.Height(), ItemBackgroundColor);
+  TItemPicture expected(itemRect.Width(), itemRect.Height(), ItemBackgroundColor, Images);
   ThemedRest(expected);
   expected.Text("About", CaptionRect(itemRect.Width(), itemRect.Height(), false), false, FontColor);
   EXPECT_TRUE(ScreenShows(Test.Host, window, itemRect, expected.Picture));

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
-#include "platform/FontSetup.h"
+#include "platform/services/FontSetup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/PngFiles.h"
+#include "platform/services/PngFiles.h"
 
 namespace {
 

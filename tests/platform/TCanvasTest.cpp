@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FontSetup.h"
 #include "platform/SystemColors.h"
 #include "platform/TCanvas.h"
-#include "platform/TTextEngine.h"
+#include "platform/services/FontSetup.h"
+#include "platform/services/TTextEngine.h"
 
 namespace {
 

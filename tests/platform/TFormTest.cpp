@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/TCanvas.h"
-#include "platform/TPaintBox.h"
 #include "platform/TPlatformError.h"
 #include "platform/TTimer.h"
+#include "platform/controls/TPaintBox.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The journal file beside the store: whole-file changes, the owner's only, never through a link.
-#include "platform/TJournalFile.h"
+#include "platform/store/TJournalFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

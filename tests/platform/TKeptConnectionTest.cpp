@@ -1,6 +1,6 @@
 // The store keeps its last connection open between operations. Whatever anyone does to the files
 // meanwhile (writes, moves, deletes, links), the next operation must see the files as they are.
-#include "platform/TKeptConnection.h"
+#include "platform/store/TKeptConnection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolProcess.h"
 

@@ -1,6 +1,6 @@
 // The user's locale through Qt when it is C: no collation rules for a language, so texts are
 // ordered by their characters with case folded, and sorting must still ignore case.
-#include "platform/TLocale.h"
+#include "platform/services/TLocale.h"
 
 #include <gtest/gtest.h>
 

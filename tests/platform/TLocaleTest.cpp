@@ -1,6 +1,6 @@
 // The user's locale through Qt, in German: case-insensitive comparison and sorting in the
 // locale's order, and the decimal separator of several locales.
-#include "platform/TLocale.h"
+#include "platform/services/TLocale.h"
 
 #include <gtest/gtest.h>
 

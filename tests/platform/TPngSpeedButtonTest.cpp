@@ -2,10 +2,10 @@
 // button is disabled, and a disabled button that takes no click but still shows its hint.
 #include <gtest/gtest.h>
 
-#include "platform/PngFiles.h"
 #include "platform/TCanvas.h"
 #include "platform/TPlatformError.h"
-#include "platform/TPngSpeedButton.h"
+#include "platform/controls/TPngSpeedButton.h"
+#include "platform/services/PngFiles.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TestApp.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TPaintBox.h"
 #include "platform/TPopupForm.h"
+#include "platform/controls/TPaintBox.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "platform/SystemColors.h"
 #include "platform/SystemFonts.h"
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
-#include "platform/TMenuItem.h"
-#include "platform/TMenuWindow.h"
-#include "platform/TPaintBox.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TShortCut.h"
+#include "platform/controls/TImageList.h"
+#include "platform/controls/TPaintBox.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TMenuWindow.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/menu/TShortCut.h"
 #include "tests/support/TestApp.h"
 
 namespace {

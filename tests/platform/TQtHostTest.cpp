@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/PngFiles.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/TWindowPeer.h"
+#include "platform/services/PngFiles.h"
 
 namespace {
 

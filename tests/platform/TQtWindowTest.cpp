@@ -23,9 +23,9 @@
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
-#include "platform/TPaintBox.h"
 #include "platform/TPopupForm.h"
 #include "platform/TWindowPeer.h"
+#include "platform/controls/TPaintBox.h"
 #include "platform/qt/TQtHost.h"
 #include "platform/qt/TQtWindow.h"
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -16,6 +17,18 @@
 #include "tests/support/ToolProcess.h"
 
 namespace {
+
+// A developer's run takes a sample; CI's sanitizer pass sets BLINKSHOT_STRESS=full and runs the
+// whole load once. BLINKSHOT_STRESS_SEED repeats a run whose seed a failure printed.
+bool FullStress() {
+  const char* stress = std::getenv("BLINKSHOT_STRESS");
+  return stress != nullptr && std::string(stress) == "full";
+}
+
+unsigned StressSeed() {
+  const char* seed = std::getenv("BLINKSHOT_STRESS_SEED");
+  return seed != nullptr ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : std::random_device()();
+}
 
 // "NAME VALUE" lines as a map; every line must have that form.
 void AddScores(const std::vector<std::string>& lines, std::map<std::string, std::string>& scores) {
@@ -49,9 +62,9 @@ void ExpectAllStored(const std::map<std::string, std::string>& reported, const s
 }
 
 TEST(TRegistryReliability, AWriterKilledAtRandomMomentsLosesNoReportedScore) {
-  constexpr int Kills = 200;
-  const unsigned seed = std::random_device()();
-  std::printf("seed %u\n", seed);
+  const int Kills = FullStress() ? 200 : 40;
+  const unsigned seed = StressSeed();
+  std::printf("seed %u (BLINKSHOT_STRESS_SEED repeats it)\n", seed);
   RecordProperty("seed", std::to_string(seed));
   std::mt19937 random(seed);
   // A writer's start-up and one score take a few milliseconds here; waiting for up to three
@@ -86,7 +99,7 @@ TEST(TRegistryReliability, AWriterKilledAtRandomMomentsLosesNoReportedScore) {
 
 TEST(TRegistryReliability, CopiesWritingAtOnceLoseNothing) {
   constexpr int Writers = 4;
-  constexpr int ScoresEach = 500;
+  const int ScoresEach = FullStress() ? 500 : 100;
   TTempFolder folder;
   const std::string store = folder.Path() + "/registry.db";
   const auto start = std::chrono::steady_clock::now();
@@ -104,7 +117,7 @@ TEST(TRegistryReliability, CopiesWritingAtOnceLoseNothing) {
 
   const auto stored = CheckedScores(store);
   std::printf("%d writers, %zu scores reported in %.1f s, %zu stored\n", Writers, reported.size(), seconds, stored.size());
-  EXPECT_EQ(reported.size(), std::size_t{Writers * ScoresEach});
+  EXPECT_EQ(reported.size(), static_cast<std::size_t>(Writers * ScoresEach));
   EXPECT_EQ(stored, reported);
 }
 

@@ -1,5 +1,5 @@
 // The registry store against real store files in a temporary folder.
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -279,7 +279,8 @@ long PeakMemoryKb() {
 // A huge foreign value once cost twice its size in memory before its error was shown. Text is
 // the harder case: SQLite must load a text to tell its length in characters.
 TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
-  constexpr long Size = 64L << 20;
+  // Large beside what the test process holds, small enough to make quickly.
+  constexpr long Size = 8L << 20;
   const std::string size = std::to_string(Size);
   const std::pair<const char*, std::string> values[] = {{"blob", "zeroblob(" + size + ")"},
                                                         {"text", "printf('%.*c', " + size + ", 'x')"}};

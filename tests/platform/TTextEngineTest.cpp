@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FontSetup.h"
-#include "platform/TTextEngine.h"
+#include "platform/services/FontSetup.h"
+#include "platform/services/TTextEngine.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/TMenuItem.h"
 #include "platform/TPlatformError.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TTrayIcon.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/tray/TTrayIcon.h"
 #include "tests/support/TestApp.h"
 
 namespace {

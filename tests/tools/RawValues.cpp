@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/ScoreStore.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 namespace {
 

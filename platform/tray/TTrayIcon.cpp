@@ -1,11 +1,11 @@
-#include "platform/TTrayIcon.h"
+#include "platform/tray/TTrayIcon.h"
 
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/THost.h"
-#include "platform/TPopupMenu.h"
 #include "platform/TTimer.h"
-#include "platform/TTrayIconPeer.h"
+#include "platform/menu/TPopupMenu.h"
+#include "platform/tray/TTrayIconPeer.h"
 
 // A desktop says nothing when its notification area goes (a panel restarting, a tray applet
 // removed), so it is asked twice a second while the main form depends on it; not at all otherwise.

@@ -1,4 +1,4 @@
-#include "platform/TKeptConnection.h"
+#include "platform/store/TKeptConnection.h"
 
 #include <pthread.h>
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
 // Font substitution through fontconfig, and a display-less Qt for hosts that render off screen.
-#include "platform/FontSetup.h"
+#include "platform/services/FontSetup.h"
 
 #include <QByteArray>
 #include <QFile>

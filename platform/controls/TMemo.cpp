@@ -1,4 +1,4 @@
-#include "platform/TMemo.h"
+#include "platform/controls/TMemo.h"
 
 #include "platform/TCanvas.h"
 

@@ -1,8 +1,8 @@
-#include "platform/TPngSpeedButton.h"
+#include "platform/controls/TPngSpeedButton.h"
 
-#include "platform/PngFiles.h"
 #include "platform/TCanvas.h"
 #include "platform/TPlatformError.h"
+#include "platform/services/PngFiles.h"
 
 TPngSpeedButton::TPngSpeedButton(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 23, 22); }
 

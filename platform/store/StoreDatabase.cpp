@@ -1,12 +1,12 @@
-#include "platform/StoreDatabase.h"
+#include "platform/store/StoreDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
 
 #include <cerrno>
 
-#include "platform/TKeptConnection.h"
-#include "platform/TStatement.h"
+#include "platform/store/TKeptConnection.h"
+#include "platform/store/TStatement.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
+bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
   TStatement write(database,
                    "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
                    " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/StoreFiles.h"
+#include "platform/store/StoreFiles.h"
 
 struct sqlite3;
 

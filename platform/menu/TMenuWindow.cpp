@@ -1,15 +1,15 @@
-#include "platform/TMenuWindow.h"
+#include "platform/menu/TMenuWindow.h"
 
 #include <algorithm>
 
-#include "platform/MenuPlainLook.h"
 #include "platform/SystemFonts.h"
 #include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TControl.h"
 #include "platform/THost.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPopupMenu.h"
+#include "platform/menu/MenuPlainLook.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TPopupMenu.h"
 
 namespace {
 

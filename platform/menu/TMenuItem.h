@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/TComponent.h"
-#include "platform/TShortCut.h"
 #include "platform/TTypes.h"
+#include "platform/menu/TShortCut.h"
 
 class TCanvas;
 class TImageList;

@@ -1,4 +1,4 @@
-#include "platform/StoreFiles.h"
+#include "platform/store/StoreFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

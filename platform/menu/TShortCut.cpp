@@ -1,4 +1,4 @@
-#include "platform/TShortCut.h"
+#include "platform/menu/TShortCut.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/TPaintBox.h"
+#include "platform/controls/TPaintBox.h"
 
 #include <cassert>
 

@@ -1,12 +1,12 @@
 // PNG pictures through Qt's image codecs.
-#include "platform/PngFiles.h"
+#include "platform/services/PngFiles.h"
 
 #include <QImage>
 #include <QString>
 
 #include <cstring>
 
-#include "platform/qt/PngAssets.h"
+#include "platform/services/PngAssets.h"
 
 TBitmap LoadPngAsset(const std::string& name) {
   QImage image = ReadPngAsset(name);

@@ -1,8 +1,8 @@
-#include "platform/TMenuItem.h"
+#include "platform/menu/TMenuItem.h"
 
 #include <algorithm>
 
-#include "platform/TPopupMenu.h"
+#include "platform/menu/TPopupMenu.h"
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 

@@ -1,4 +1,4 @@
-#include "platform/TLabel.h"
+#include "platform/controls/TLabel.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StoreFiles.h"
+#include "platform/store/StoreFiles.h"
 
 struct sqlite3;
 
@@ -46,4 +46,4 @@ std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>
 // All missing levels are made in one transaction, so a crash leaves none of them half made.
 std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names);
 // Writes or replaces the value name of the key; false when SQLite could not.
-bool WriteValue(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data);
+bool WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data);

@@ -1,7 +1,7 @@
-#include "platform/TPopupMenu.h"
+#include "platform/menu/TPopupMenu.h"
 
-#include "platform/TMenuItem.h"
-#include "platform/TMenuWindow.h"
+#include "platform/menu/TMenuItem.h"
+#include "platform/menu/TMenuWindow.h"
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(this)) {
   FItems->RootOf = this;

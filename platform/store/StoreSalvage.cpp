@@ -1,4 +1,4 @@
-#include "platform/StoreSalvage.h"
+#include "platform/store/StoreSalvage.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,9 +10,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/StoreDatabase.h"
 #include "platform/TDateTime.h"
-#include "platform/TStatement.h"
+#include "platform/store/StoreDatabase.h"
+#include "platform/store/TStatement.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
     if (!done || key == keys.end()) continue;
     const std::vector<std::string> names = SplitPath(key->second);
     const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
-    done = made && WriteValue(fresh, made->Id, value.Name, value.Type, value.Data);
+    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data);
   }
   done = done && Execute(fresh, "COMMIT");
   if (!done) Execute(fresh, "ROLLBACK");

@@ -1,6 +1,6 @@
 // The user's locale through Qt: its collator (ICU's collation rules for the locale) orders the
 // texts, its number format gives the decimal separator.
-#include "platform/TLocale.h"
+#include "platform/services/TLocale.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>

@@ -1,4 +1,4 @@
-#include "platform/qt/PngAssets.h"
+#include "platform/services/PngAssets.h"
 
 #include <QFile>
 #include <QImageReader>

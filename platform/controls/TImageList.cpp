@@ -1,8 +1,8 @@
-#include "platform/TImageList.h"
+#include "platform/controls/TImageList.h"
 
-#include "platform/PngFiles.h"
 #include "platform/TCanvas.h"
 #include "platform/TPlatformError.h"
+#include "platform/services/PngFiles.h"
 
 namespace {
 

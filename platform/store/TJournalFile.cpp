@@ -1,4 +1,4 @@
-#include "platform/TJournalFile.h"
+#include "platform/store/TJournalFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

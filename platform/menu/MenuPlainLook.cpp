@@ -1,12 +1,12 @@
-#include "platform/MenuPlainLook.h"
+#include "platform/menu/MenuPlainLook.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "platform/TCanvas.h"
-#include "platform/TImageList.h"
-#include "platform/TMenuItem.h"
+#include "platform/controls/TImageList.h"
+#include "platform/menu/TMenuItem.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/TTextEngine.h"
+#include "platform/services/TTextEngine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The registry store: keys and typed values over the store's database. Every failure here
 // becomes a TPlatformError with the message the player sees.
-#include "platform/TRegistry.h"
+#include "platform/store/TRegistry.h"
 
 #include <pwd.h>
 #include <sqlite3.h>
@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/StoreDatabase.h"
-#include "platform/StoreSalvage.h"
-#include "platform/TKeptConnection.h"
 #include "platform/TPlatformError.h"
-#include "platform/TStatement.h"
+#include "platform/store/StoreDatabase.h"
+#include "platform/store/StoreSalvage.h"
+#include "platform/store/TKeptConnection.h"
+#include "platform/store/TStatement.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ void TRegistry::WriteValue(const std::string& name, int type, const std::string&
   if (State->Database == nullptr) Fail(failure);
   State->Listing.Forget();
   State->Busy = false;
-  if (!::WriteValue(State->Database, State->KeyId, name, type, data)) {
+  if (!WriteValueRow(State->Database, State->KeyId, name, type, data)) {
     State->Reason = sqlite3_errmsg(State->Database);
     State->Busy = IsBusy(sqlite3_errcode(State->Database));
     Fail(failure);
