@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/TCanvas.h"
-#include "platform/TLabel.h"
+#include "platform/controls/TLabel.h"
 #include "tests/support/TestApp.h"
 
 namespace {
