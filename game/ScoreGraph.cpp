@@ -3,6 +3,7 @@
 #include "game/ScoreGraph.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/ScoreTally.h"
 #include "game/SmoothLine.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int Margin = 10;      // pixels kept free below the lowest point and right of the flat line
 constexpr int LeftEdge = 20;    // x of the oldest point drawn
+constexpr const char* NoScoresText = "No scores found.";
 
 // The pen position carries the previous point from one line to the next; the first line
 // starts and ends on the first point and draws nothing.
@@ -129,16 +131,16 @@ void SortStrings(std::span<std::string> list) {
 
 // ---- Drawing ----
 
-std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store) {
+TShownScores DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store) {
   canvas.Brush.Style = bsClear;
   canvas.Pen.Color = LineColor;
   canvas.Rectangle(0, 0, size.Width, size.Height);
   canvas.Pen.Color = FontColor;
 
-  const TScoreTally tally = TallyScores(store);
+  TScoreTally tally = TallyScores(store);
   if (tally.Count == 0) {
-    canvas.TextOut(10, 10, "No scores found.");
-    return std::nullopt;
+    canvas.TextOut(10, 10, NoScoresText);
+    return {};
   }
   const std::span<const std::int32_t> drawn = tally.Newest;
   const TScoreScale scale =
@@ -149,5 +151,12 @@ std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry
     DrawScoreLine(canvas, scale, drawn);
   }
   DrawValueLabels(canvas, scale, tally.Summary);
-  return AverageText(tally.Summary.Sum, tally.Count, DecimalSeparator());
+  return {AverageText(tally.Summary.Sum, tally.Count, DecimalSeparator()), std::move(tally.Newest)};
+}
+
+std::string DescribeScoreGraph(const std::optional<std::string>& averageLine, std::span<const std::int32_t> scores) {
+  if (!averageLine) return NoScoresText;
+  std::string text = *averageLine + ". Scores, oldest to newest:";
+  for (std::size_t i = 0; i < scores.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(scores[i]);
+  return text + ".";
 }

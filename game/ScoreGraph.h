@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/TTypes.h"
 
@@ -16,11 +17,21 @@ class TRegistry;
 
 // ---- Drawing ----
 
+// What one paint of the graph shows: the average of all scores as the label writes it (nothing
+// when no score is stored) and the scores the line goes through, oldest first.
+struct TShownScores {
+  std::optional<std::string> Average;
+  std::vector<std::int32_t> Scores;
+};
+
 // Draws the graph of the scores under store's open key on a canvas of the given size: the frame,
-// then "No scores found." or the line through the last 50 games with the value labels. Returns
-// the average of all scores as the label writes it, or nothing when no score is stored. A value
+// then "No scores found." or the line through the last 50 games with the value labels. A value
 // that is not a score ends the drawing with the store's error.
-std::optional<std::string> DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store);
+TShownScores DrawScoreGraph(TCanvas& canvas, TSize size, TRegistry& store);
+
+// The graph in words, as a sighted player reads it, for assistive technologies: the average
+// line, then the scores shown from oldest to newest; "No scores found." without an average.
+std::string DescribeScoreGraph(const std::optional<std::string>& averageLine, std::span<const std::int32_t> scores);
 
 // ---- Scale ----
 

@@ -35,6 +35,9 @@ double TimeLeft = GameTicks;
 
 namespace {
 
+// The ticks left, as the corner of the window shows them while a game runs.
+std::string CountdownText() { return std::to_string(static_cast<long long>(std::trunc(TimeLeft))); }
+
 // The big score's colour until the theme gives it one: light grey.
 constexpr TColor DesignScoreColor = 0x00C5C5C5;
 
@@ -123,6 +126,8 @@ void TForm1::LoadDesign() {
 void TForm1::CreateGameScreens() {
   PaintBox1 = &MakeNamed<TPaintBox>(*this, "PaintBox1");
   PaintBox1->SetBounds(168, 112, 489, 361);
+  PaintBox1->SetAccessibleRole(arChart);
+  PaintBox1->SetAccessibleName("Score graph");
   PaintBox1->Hide();
 
   Label4 = &MakeFixedLabel(*this, "Label4", Bounds(160, 119, 489, 257), "100",
@@ -132,6 +137,9 @@ void TForm1::CreateGameScreens() {
 
   KX_Button1 = &MakeNamed<TKX_Button>(*this, "KX_Button1");
   KX_Button1->SetBounds(128, 56, 17, 17);
+  // The game tests sight and reflex: a block that assistive technologies could find and press
+  // would let any tool win every game. It stays a matter of sight, out of the tree and of Tab.
+  KX_Button1->SetAccessibleRole(arNone);
   KX_Button1->Hide();
 
   Label1 = &MakeFixedLabel(*this, "Label1", Bounds(160, 176, 505, 153), "Time’s up!",
@@ -225,8 +233,10 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::FormPaint(TObject*) {
   if (!Timer1->Enabled()) return;
-  Canvas().TextOut(10, 10, std::to_string(static_cast<long long>(std::trunc(TimeLeft))));
+  Canvas().TextOut(10, 10, CountdownText());
 }
+
+std::string TForm1::AccessibleDescription() const { return Timer1->Enabled() ? CountdownText() : std::string(); }
 
 // The graph is read afresh at every paint, so that scores written by another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
@@ -235,9 +245,9 @@ void TForm1::PaintBox1Paint(TObject*) {
   store.SetBusyTimeout(WindowBusyTimeout);
   // A store this user cannot write, a read-only file or folder, still shows its scores.
   if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
-  std::optional<std::string> average;
+  TShownScores shown;
   try {
-    average = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);
+    shown = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);
   } catch (const TPlatformError&) {
     // Showing the message repaints the graph, which would fail the same way and show it again
     // without end: it is shown once each time the graph comes up.
@@ -245,13 +255,18 @@ void TForm1::PaintBox1Paint(TObject*) {
     ScoreErrorReported = true;
     throw;
   }
-  if (average) Label3->SetCaption("Average score: " + *average);
+  std::optional<std::string> averageLine;
+  if (shown.Average) {
+    averageLine = "Average score: " + *shown.Average;
+    Label3->SetCaption(*averageLine);
+  }
+  PaintBox1->SetAccessibleDescription(DescribeScoreGraph(averageLine, shown.Scores));
 }
 
 // ---- Keys ----
 
-// The buttons take no focus, so the keys act on the screen as a whole: Enter and Space press its
-// main button, Escape its "Back", Ctrl+Q ends the program. No key clicks the block.
+// Until Tab gives a button the focus, the keys act on the screen as a whole: Enter and Space press
+// its main button, Escape its "Back", Ctrl+Q ends the program. No key clicks the block.
 void TForm1::FormKeyDown(TObject*, TVirtualKey& Key, TShiftState Shift) {
   TKX_Button* pressed = nullptr;
   if (Key == 'Q' && (Shift & ssCtrl) != 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/TForm.h"
@@ -69,6 +70,10 @@ public:
   void CoolTrayIcon1DblClick(TObject* Sender);  // also "Show/Hide window"
   void About1Click(TObject* Sender);
   void Exit1Click(TObject* Sender);
+
+  // The countdown while a game runs, for assistive technologies to read; it is not announced
+  // at every tick.
+  std::string AccessibleDescription() const override;
 
   // The screens the window shows, each a fixed set of components; every other one is hidden.
   enum class TScreen { Title, Game, TimesUp, Graph, Instructions };

@@ -85,6 +85,7 @@ int ImageTop(int height, int imageHeight) {
 
 TKX_Button::TKX_Button(TComponent* owner) : TPaintBox(owner), HoverTimer(CreateComponent<TTimer>()) {
   SetBounds(Left(), Top(), 75, 25);
+  SetAccessibleRole(arPushButton);
   HoverTimer.SetInterval(1);
   HoverTimer.OnTimer = [this](TObject*) { PollHover(); };
 }
@@ -94,8 +95,10 @@ TKX_Button::~TKX_Button() { HoverTimer.SetEnabled(false); }
 // ---- Properties ----
 
 void TKX_Button::SetCaption(const std::string& value) {
+  const bool renamed = FCaption != value;
   FCaption = value;
   Repaint();
+  if (renamed) NotifyAccessible(aeNameChange);
 }
 
 void TKX_Button::SetFlat(bool value) {
@@ -117,6 +120,14 @@ void TKX_Button::SetImageIndex(int value) {
 void TKX_Button::SetVariables(TKX_Variables* value) {
   FVariables = value;
   Repaint();
+}
+
+// ---- Accessibility ----
+
+std::string TKX_Button::AccessibleName() const { return FCaption.empty() ? Hint : FCaption; }
+
+TAccessibleStates TKX_Button::AccessibleStates() const {
+  return TPaintBox::AccessibleStates() | (FPressed ? asPressed : 0);
 }
 
 // ---- Pointer ----
@@ -176,6 +187,13 @@ void TKX_Button::Paint() {
   }
   // No repaint: the index is only forgotten, and the picture already shows no image.
   if (FImageList == nullptr || FImageIndex >= FImageList->Count()) FImageIndex = -1;
+
+  // Inside the border and its cut corners, in the caption's colour, as desktop buttons show it.
+  if (Focused()) {
+    constexpr int FocusInset = 3;  // pixels from each edge
+    canvas.Pen.Color = canvas.Font.Color;
+    canvas.DrawFocusRect({FocusInset, FocusInset, Width() - FocusInset, Height() - FocusInset});
+  }
 
   if (OnPaint) OnPaint(this);
 }

@@ -58,6 +58,10 @@ public:
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
 
+  // A push button named by its caption, or by its hint when it has none; pressed while held.
+  std::string AccessibleName() const override;
+  TAccessibleStates AccessibleStates() const override;
+
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -295,6 +295,24 @@ void TCanvas::FillRect(const TRect& rect) {
   FillArea(Target, DrawableArea(), rect.Offset(Origin.X, Origin.Y), PixelOf(Brush.Color));
 }
 
+void TCanvas::DrawFocusRect(const TRect& rect) {
+  if (rect.Width() < 2 || rect.Height() < 2) return;
+  const std::uint32_t pixel = PixelOf(Pen.Color);
+  const TRect area = DrawableArea();
+  const TRect shape = rect.Offset(Origin.X, Origin.Y);
+  const int right = shape.Right - 1;
+  const int bottom = shape.Bottom - 1;
+  // Round the outline clockwise, each pixel once, plotting the even steps.
+  int step = 0;
+  const auto plot = [&](int x, int y) {
+    if (step++ % 2 == 0) PlotPixel(Target, area, {x, y}, pixel);
+  };
+  for (int x = shape.Left; x < right; ++x) plot(x, shape.Top);
+  for (int y = shape.Top; y < bottom; ++y) plot(right, y);
+  for (int x = right; x > shape.Left; --x) plot(x, bottom);
+  for (int y = bottom; y > shape.Top; --y) plot(shape.Left, y);
+}
+
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   const int width = TextWidth(text);
   const TRect area = DrawableArea();

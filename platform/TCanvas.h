@@ -59,6 +59,9 @@ public:
   void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
   void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
   void FillRect(const TRect& rect);  // brush only, no outline
+  // The keyboard focus cue: every other pixel of rect's outline in the pen colour, starting at
+  // its top left corner and going round it, so that the dots run on across the corners.
+  void DrawFocusRect(const TRect& rect);
 
   // Text: one line with its top left at (x, y); moves the pen to (x + width, y).
   void TextOut(int x, int y, std::string_view text);

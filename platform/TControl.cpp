@@ -4,6 +4,7 @@
 #include "platform/TCanvas.h"
 #include "platform/TForm.h"
 #include "platform/THost.h"
+#include "platform/TWindowPeer.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FParent(dynamic_cast<TForm*>(owner)) {
   if (FParent != nullptr) {
@@ -32,15 +33,19 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::SetVisible(bool value) {
   if (FVisible == value) return;
+  if (!value && FParent != nullptr) FParent->ReleaseFocus(*this);
   FVisible = value;
   Application->HoverSceneChanged();
   if (FParent != nullptr) FParent->InvalidateArea(BoundsRect());
+  NotifyAccessible(value ? aeShow : aeHide);
 }
 
 void TControl::SetEnabled(bool value) {
   if (FEnabled == value) return;
+  if (!value && FParent != nullptr) FParent->ReleaseFocus(*this);
   FEnabled = value;
   Invalidate();
+  NotifyAccessible(aeStateChange);
 }
 
 void TControl::SetFont(const TFont& value) {
@@ -93,4 +98,41 @@ void TControl::Click() {
 
 void TControl::DblClick() {
   if (OnDblClick) OnDblClick(this);
+}
+
+// ---- Accessibility ----
+
+void TControl::SetAccessibleName(const std::string& value) {
+  if (FAccessibleName == value) return;
+  FAccessibleName = value;
+  NotifyAccessible(aeNameChange);
+}
+
+void TControl::SetAccessibleDescription(const std::string& value) {
+  if (FAccessibleDescription == value) return;
+  FAccessibleDescription = value;
+  NotifyAccessible(aeDescriptionChange);
+}
+
+TAccessibleStates TControl::AccessibleStates() const {
+  TAccessibleStates states = 0;
+  if (FVisible) states |= asVisible;
+  if (FVisible && FParent != nullptr && FParent->Visible()) states |= asShowing;
+  if (FEnabled) states |= asEnabled;
+  if (CanFocus()) states |= asFocusable;
+  if (Focused()) states |= asFocused;
+  return states;
+}
+
+bool TControl::CanFocus() const { return FVisible && FEnabled && AccessibleRole() == arPushButton; }
+
+bool TControl::Focused() const { return FParent != nullptr && FParent->FocusedControl() == this; }
+
+// A hidden control's changes are not news: it is not in the tree. Its hiding is, and is sent
+// once it is hidden. Nothing on a hidden form is news either: the form's showing is, and the
+// desktop announces that.
+void TControl::NotifyAccessible(TAccessibleEvent event) {
+  if (FParent == nullptr || !FParent->Visible() || AccessibleRole() == arNone) return;
+  if (!FVisible && event != aeHide) return;
+  FParent->Peer().NotifyAccessible(*this, event);
 }

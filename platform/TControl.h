@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/TAccessible.h"
 #include "platform/TComponent.h"
 #include "platform/TFont.h"
 #include "platform/TTypes.h"
@@ -84,8 +85,25 @@ public:
   // The form's font changed: a control that follows it takes the new one.
   void ParentFontChanged(const TFont& font);
 
+  // ---- What assistive technologies are told ----
+  // Each kind of control gives its own answers. The program sets the role, name and
+  // description where only it knows them (a paint box that draws a chart); the role arNone
+  // keeps a control out of the tree, its events and the Tab order.
+  virtual TAccessibleRole AccessibleRole() const { return FAccessibleRole; }
+  void SetAccessibleRole(TAccessibleRole value) { FAccessibleRole = value; }
+  virtual std::string AccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const std::string& value);
+  const std::string& AccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const std::string& value);
+  virtual TAccessibleStates AccessibleStates() const;
+  // Tab reaches the visible, enabled push buttons.
+  bool CanFocus() const;
+  bool Focused() const;
+
 protected:
   virtual void FontChanged() {}
+  // Tells the form's window of a change that assistive technologies should hear about.
+  void NotifyAccessible(TAccessibleEvent event);
 
 private:
   TForm* FParent = nullptr;
@@ -97,4 +115,7 @@ private:
   bool FEnabled = true;
   TFont FFont;
   bool FParentFont = true;
+  TAccessibleRole FAccessibleRole = arNone;
+  std::string FAccessibleName;
+  std::string FAccessibleDescription;
 };

@@ -293,15 +293,31 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) 
   if (target == nullptr) return;
   const int localX = x - target->Left();
   const int localY = y - target->Top();
-  // A control hidden or disabled while the button was held takes no click: what it stood
-  // for may be over (the game's block vanishes when time is up).
-  if (click && target->Visible() && target->Enabled() && target->ClientRect().Contains({localX, localY}))
-    Application->Dispatch([&] { target->Click(); });
+  if (click && target->ClientRect().Contains({localX, localY})) PressControl(*target);
   Application->Dispatch([&] { target->MouseUp(button, shift, localX, localY); });
 }
 
+// A click, Enter on the focused button and an assistive technology's action all come here.
+// A control hidden or disabled while the button was held takes no click: what it stood for
+// may be over (the game's block vanishes when time is up).
+bool TForm::PressControl(TControl& control) {
+  if (!AcceptsInput() || !control.Visible() || !control.Enabled()) return false;
+  Application->Dispatch([&] { control.Click(); });
+  return true;
+}
+
+// Tab and the keys that press the focused button are the form's own; every other key, and
+// Enter or Space with no button focused, goes to the form's handler.
 void TForm::HandleKeyDown(TVirtualKey key, TShiftState shift) {
   if (PassesInputToModalForm()) return;
+  if (key == VK_TAB) {
+    MoveFocus((shift & ssShift) != 0 ? -1 : 1);
+    return;
+  }
+  if ((key == VK_RETURN || key == VK_SPACE) && FFocusedControl != nullptr) {
+    PressControl(*FFocusedControl);
+    return;
+  }
   Application->Dispatch([&] {
     if (OnKeyDown) OnKeyDown(this, key, shift);
     if (key == VK_ESCAPE && IsPopup()) Close();
@@ -341,8 +357,51 @@ void TForm::InsertControl(TControl& control) { FControls.push_back(&control); }
 
 void TForm::RemoveControl(TControl& control) {
   std::erase(FControls, &control);
+  FPeer->ControlRemoved(control);
+  if (FFocusedControl == &control) FFocusedControl = nullptr;
   if (CaptureControl == &control) {
     CaptureControl = nullptr;
     ClickPending = false;
   }
+}
+
+// ---- Keyboard focus ----
+
+void TForm::MoveFocus(int step) {
+  const int count = static_cast<int>(FControls.size());
+  const auto focused = std::find(FControls.begin(), FControls.end(), FFocusedControl);
+  int index = focused == FControls.end() ? (step > 0 ? -1 : count) : static_cast<int>(focused - FControls.begin());
+  for (int tries = 0; tries < count; ++tries) {
+    index = (index + step + count) % count;
+    if (FControls[static_cast<std::size_t>(index)]->CanFocus()) {
+      SetFocusedControl(FControls[static_cast<std::size_t>(index)]);
+      return;
+    }
+  }
+}
+
+void TForm::ReleaseFocus(TControl& control) {
+  if (FFocusedControl == &control) SetFocusedControl(nullptr);
+}
+
+// The cue is the button's to draw: the old and the new focus paint again.
+void TForm::SetFocusedControl(TControl* control) {
+  if (control == FFocusedControl) return;
+  TControl* previous = FFocusedControl;
+  FFocusedControl = control;
+  if (previous != nullptr) previous->Invalidate();
+  if (control == nullptr) return;
+  control->Invalidate();
+  FPeer->NotifyAccessible(*control, aeFocus);
+}
+
+// ---- Accessibility ----
+
+TAccessibleRole TForm::AccessibleRole() const { return this == Application->MainForm() ? arFrame : arDialog; }
+
+std::vector<TControl*> TForm::AccessibleChildren() const {
+  std::vector<TControl*> children;
+  for (TControl* control : FControls)
+    if (control->Visible() && control->AccessibleRole() != arNone) children.push_back(control);
+  return children;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TAccessible.h"
 #include "platform/TBitmap.h"
 #include "platform/TComponent.h"
 #include "platform/TFont.h"
@@ -107,6 +108,24 @@ public:
   // A frameless popup (a menu) that closes on a press outside it or on Escape.
   virtual bool IsPopup() const { return false; }
 
+  // ---- Keyboard focus ----
+  // The button Tab and Shift+Tab reached, which Enter and Space press; none until the first Tab,
+  // so that nobody who only uses the mouse sees a focus cue. A button that hides or is disabled
+  // gives the focus up.
+  TControl* FocusedControl() const { return FFocusedControl; }
+  void ReleaseFocus(TControl& control);
+
+  // ---- What assistive technologies are told ----
+  // The main form is a frame, the others dialogs; popups say what they are.
+  virtual TAccessibleRole AccessibleRole() const;
+  // Read when asked and never announced: what the form alone draws (a countdown).
+  virtual std::string AccessibleDescription() const { return {}; }
+  // The controls in the tree: the visible ones that have a role, bottom of the stack first.
+  std::vector<TControl*> AccessibleChildren() const;
+  // A control's action, as a click: refused while another form is modal, or when the control
+  // is hidden or disabled; then the control's click handler runs. Returns whether it ran.
+  bool PressControl(TControl& control);
+
   // ---- For the hosts ----
   TWindowPeer& Peer() const { return *FPeer; }
   const TBitmap& Buffer() const { return BackBuffer; }
@@ -157,6 +176,9 @@ private:
   std::string HintAt(TPoint point) const;
   void PaintForm(const TRect& area);
   void PaintControl(TControl& control, const TRect& area);
+  // Tab (step 1) or Shift+Tab (step -1): the next button in stacking order, round the end.
+  void MoveFocus(int step);
+  void SetFocusedControl(TControl* control);
 
   std::unique_ptr<TWindowPeer> FPeer;
   TBitmap BackBuffer;
@@ -170,6 +192,7 @@ private:
   bool FShowInTaskbar = true;
   std::vector<TControl*> FControls;
   TControl* CaptureControl = nullptr;  // holds the left press until its release
+  TControl* FFocusedControl = nullptr;
   bool ClickPending = false;           // a left press that may still become a click
   // The last press, to tell the second press of a double click.
   struct TPress {

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "platform/TAccessible.h"
 #include "platform/TTypes.h"
+
+class TControl;
 
 class TWindowPeer {
 public:
@@ -32,4 +35,8 @@ public:
   // Render area and present it before returning; nothing while the window is hidden.
   virtual void RepaintNow(const TRect& area) = 0;
   virtual TPoint ClientOrigin() const = 0;
+  // Tells assistive technologies of a change to one of the form's controls.
+  virtual void NotifyAccessible(TControl& control, TAccessibleEvent event) = 0;
+  // The control is going: whatever the window keeps of it goes too.
+  virtual void ControlRemoved(TControl& control) = 0;
 };

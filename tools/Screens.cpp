@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
   host.MoveMouse(*Form1, Form1->KX_Button3->Left() + 20, Form1->KX_Button3->Top() + 20);
   host.Advance(20);
   saved &= Save(host, folder, "title-hover");
+  // The keyboard's focus on "Scores", two Tabs in; the mouse never shows it.
+  host.PressKey(*Form1, VK_TAB);
+  host.PressKey(*Form1, VK_TAB);
+  saved &= Save(host, folder, "title-focus");
 
   saved &= SaveAbout(host, folder, "about");
   NoVisualStyle = true;

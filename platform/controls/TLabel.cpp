@@ -21,7 +21,10 @@ std::string MeasuredText(const std::string& caption) { return caption.empty() ? 
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 65, 17);
+  SetAccessibleRole(arStaticText);
+}
 
 void TLabel::SetCaption(const std::string& value) {
   if (FCaption == value) return;
@@ -29,6 +32,7 @@ void TLabel::SetCaption(const std::string& value) {
   FCaption = value;
   AdjustSize();
   Invalidate();
+  NotifyAccessible(aeNameChange);
 }
 
 void TLabel::SetAutoSize(bool value) {

@@ -23,6 +23,8 @@ public:
   TTextLayout Layout = tlTop;
 
   void PaintTo(TCanvas& canvas) override;
+  // Static text, named by its caption.
+  std::string AccessibleName() const override { return FCaption; }
 
 protected:
   void FontChanged() override;

@@ -12,11 +12,24 @@ constexpr int TextInsetY = 3;
 
 }  // namespace
 
-TMemo::TMemo(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 185, 89); }
+TMemo::TMemo(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 185, 89);
+  SetAccessibleRole(arReadOnlyText);
+}
 
 void TMemo::SetLines(std::vector<std::string> lines) {
   FLines = std::move(lines);
   Invalidate();
+  NotifyAccessible(aeNameChange);
+}
+
+std::string TMemo::Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += FLines[i];
+  }
+  return text;
 }
 
 void TMemo::PaintTo(TCanvas& canvas) {
@@ -26,12 +39,7 @@ void TMemo::PaintTo(TCanvas& canvas) {
   canvas.Pen.Color = FrameColor;
   canvas.Rectangle(ClientRect());
 
-  std::string text;
-  for (std::size_t i = 0; i < FLines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += FLines[i];
-  }
   canvas.Brush.Style = bsClear;
   TRect rect{TextInsetX, TextInsetY, Width() - TextInsetX, Height() - TextInsetY};
-  canvas.DrawText(text, rect, DT_WORDBREAK | DT_NOPREFIX);
+  canvas.DrawText(Text(), rect, DT_WORDBREAK | DT_NOPREFIX);
 }

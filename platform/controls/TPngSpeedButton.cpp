@@ -4,7 +4,10 @@
 #include "platform/TPlatformError.h"
 #include "platform/services/PngFiles.h"
 
-TPngSpeedButton::TPngSpeedButton(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 23, 22); }
+TPngSpeedButton::TPngSpeedButton(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 23, 22);
+  SetAccessibleRole(arPushButton);
+}
 
 void TPngSpeedButton::LoadPng(const std::string& name) {
   TBitmap picture = LoadPngAsset(name);

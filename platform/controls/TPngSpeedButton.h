@@ -18,6 +18,8 @@ public:
   const TBitmap& Picture() const { return FPicture; }
 
   void PaintTo(TCanvas& canvas) override;
+  // A push button named by its hint, as its picture says nothing in words.
+  std::string AccessibleName() const override { return Hint; }
 
 private:
   TBitmap FPicture;  // premultiplied 0xAARRGGBB

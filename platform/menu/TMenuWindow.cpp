@@ -47,7 +47,37 @@ public:
   void MouseMove(TShiftState, int x, int y) override { Window.PointAt({Left() + x, Top() + y}); }
   void Click() override { Window.ChooseItem(Index); }
 
+  // A command is a menu item and a separator a separator, but a titled band is a label that
+  // reads its title. The highlight is the focus, as the keyboard moves it.
+  TAccessibleRole AccessibleRole() const override {
+    const TMenuItem* item = Item();
+    if (item == nullptr) return arNone;
+    if (!item->IsLine()) return arMenuItem;
+    return item->Hint.empty() ? arSeparator : arStaticText;
+  }
+  std::string AccessibleName() const override {
+    const TMenuItem* item = Item();
+    if (item == nullptr) return {};
+    return item->IsLine() ? item->Hint : item->Caption;
+  }
+  TAccessibleStates AccessibleStates() const override {
+    const TMenuItem* item = Item();
+    TAccessibleStates states = TControl::AccessibleStates() & (asVisible | asShowing);
+    if (item == nullptr || item->IsLine()) return states;
+    if (item->Enabled) states |= asEnabled | asFocusable;
+    if (Window.SelectedIndex == Index) states |= asFocused;
+    if (item->Checked) states |= asCheckable | asChecked;
+    return states;
+  }
+  void Highlighted() { NotifyAccessible(aeFocus); }
+
 private:
+  // The item shown here; none when the level shows fewer items than it has views.
+  const TMenuItem* Item() const {
+    return static_cast<std::size_t>(Index) < Window.Items.size() ? Window.Items[static_cast<std::size_t>(Index)]
+                                                                  : nullptr;
+  }
+
   TMenuWindow& Window;
   const int Index;
 };
@@ -183,7 +213,9 @@ void TMenuWindow::Select(int index) {
   const int previous = SelectedIndex;
   SelectedIndex = index;
   if (previous >= 0) Views[static_cast<std::size_t>(previous)]->Repaint();
-  if (index >= 0) Views[static_cast<std::size_t>(index)]->Repaint();
+  if (index < 0) return;
+  Views[static_cast<std::size_t>(index)]->Repaint();
+  Views[static_cast<std::size_t>(index)]->Highlighted();
 }
 
 void TMenuWindow::ChooseItem(int index) {

@@ -31,6 +31,8 @@ public:
   // Where an item lies in the window, in client pixels; empty when it is not shown.
   TRect ItemRect(const TMenuItem& item) const;
 
+  TAccessibleRole AccessibleRole() const override { return arMenu; }
+
 protected:
   void MouseMove(TShiftState shift, int x, int y) override;
 

@@ -21,6 +21,7 @@
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/TPlatformError.h"
+#include "platform/qt/TQtAccessible.h"
 #include "platform/qt/TQtDisplay.h"
 #include "platform/qt/TQtStopSignals.h"
 #include "platform/qt/TQtTrayIcon.h"
@@ -55,6 +56,7 @@ TQtHost::TQtHost(int& argc, char** argv, const std::string& desktopId) {
   State = std::make_unique<TState>(argc, argv);
   // The Wayland app id, and on X the hint that ties the windows to the entry.
   QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId));
+  InstallAccessibleFactory();
   State->Clock.start();
   State->Wakeup.setSingleShot(true);
   State->Wakeup.setTimerType(Qt::PreciseTimer);

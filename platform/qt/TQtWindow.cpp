@@ -46,6 +46,8 @@ TVirtualKey ToVirtualKey(int key) {
     case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
     case Qt::Key_Left: return VK_LEFT;
     case Qt::Key_Up: return VK_UP;
     case Qt::Key_Right: return VK_RIGHT;
@@ -277,7 +279,10 @@ void TQtWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  Form.HandleKeyDown(key, ToShift(event->modifiers(), QGuiApplication::mouseButtons()));
+  TShiftState shift = ToShift(event->modifiers(), QGuiApplication::mouseButtons());
+  // Shift+Tab comes as a key of its own, which some keyboard layouts send without the Shift.
+  if (event->key() == Qt::Key_Backtab) shift |= ssShift;
+  Form.HandleKeyDown(key, shift);
 }
 
 void TQtWindow::changeEvent(QEvent* event) {
@@ -297,6 +302,14 @@ bool TQtWindow::event(QEvent* event) {
   }
   return QWidget::event(event);
 }
+
+// The window has no widgets of Qt's own to move a focus among: Tab goes to the form, which moves
+// it among its buttons.
+bool TQtWindow::focusNextPrevChild(bool) { return false; }
+
+void TQtWindow::NotifyAccessible(TControl& control, TAccessibleEvent event) { Accessible.Notify(control, event); }
+
+void TQtWindow::ControlRemoved(TControl& control) { Accessible.Forget(control); }
 
 void TQtWindow::TrackPointer(QMouseEvent* event) {
   const QPoint p = event->globalPosition().toPoint();

@@ -8,6 +8,7 @@
 
 #include "platform/TRowSnapshot.h"
 #include "platform/TWindowPeer.h"
+#include "platform/qt/TQtAccessible.h"
 
 class TForm;
 class TQtHost;
@@ -32,6 +33,11 @@ public:
   void Invalidate(const TRect& area) override;
   void RepaintNow(const TRect& area) override;
   TPoint ClientOrigin() const override;
+  void NotifyAccessible(TControl& control, TAccessibleEvent event) override;
+  void ControlRemoved(TControl& control) override;
+
+  TForm& ShownForm() const { return Form; }
+  TQtAccessibleControls& AccessibleControls() { return Accessible; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,6 +52,7 @@ protected:
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void RenderInvalidated();
@@ -58,6 +65,7 @@ private:
 
   TQtHost& Host;
   TForm& Form;
+  TQtAccessibleControls Accessible{*this};
   // The form's buffer is what the window shows, but for the first two. Invalidated areas are
   // rendered once the loop is idle, and Qt is asked to update only the pixels that changed,
   // so the window system is sent those and not the whole area.

@@ -67,6 +67,10 @@ public:
     Present(area.Intersect({0, 0, Screen.Width, Screen.Height}));
   }
   TPoint ClientOrigin() const override { return Origin; }
+  void NotifyAccessible(TControl& control, TAccessibleEvent event) override {
+    Host.AccessibleNotes.push_back({&Form, control.Name, event});
+  }
+  void ControlRemoved(TControl&) override {}
 
   bool Pending() const { return Visible && !Dirty.IsEmpty(); }
   void PaintPending() {
@@ -169,6 +173,13 @@ void TTestHost::Click(TForm& form, int x, int y, TMouseButton button) {
 void TTestHost::ClickControl(TControl& control) {
   assert(control.Parent() != nullptr);
   Click(*control.Parent(), control.Left() + control.Width() / 2, control.Top() + control.Height() / 2);
+}
+
+bool TTestHost::DoAccessibleAction(TControl& control) {
+  assert(control.Parent() != nullptr);
+  const bool taken = control.Parent()->PressControl(control);
+  ProcessPendingPaints();
+  return taken;
 }
 
 void TTestHost::RequestClose(TForm& form) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TAccessible.h"
 #include "platform/TBitmap.h"
 #include "platform/THost.h"
 
@@ -16,6 +17,14 @@ class TTrayIcon;
 struct TMessageBox {
   std::string Caption;
   std::string Text;
+};
+
+// One change told to assistive technologies: the form, the control's name, what happened.
+struct TAccessibleNote {
+  const TForm* Form = nullptr;
+  std::string Control;
+  TAccessibleEvent Event = aeShow;
+  friend bool operator==(const TAccessibleNote&, const TAccessibleNote&) = default;
 };
 
 struct TToolTip {
@@ -44,6 +53,9 @@ public:
   void Click(TForm& form, int x, int y, TMouseButton button = mbLeft);
   // A left click in the middle of control.
   void ClickControl(TControl& control);
+  // An assistive technology's action on a control ("press"), as a screen reader or voice
+  // control asks for it; returns whether the control took it.
+  bool DoAccessibleAction(TControl& control);
   // The title bar's close box.
   void RequestClose(TForm& form);
   // The title bar's minimise box.
@@ -71,6 +83,7 @@ public:
   // ---- What the program did ----
   std::vector<TMessageBox> MessageBoxes;
   std::vector<std::string> OpenedUrls;
+  std::vector<TAccessibleNote> AccessibleNotes;
   TToolTip ToolTip;
   // Every icon the program put in the notification area, as it shows now.
   std::vector<TTrayIconState> TrayIcons() const;

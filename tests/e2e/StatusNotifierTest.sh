@@ -8,11 +8,7 @@ BINARY=$1
 BAND=DDE7EE        # the menu's title band
 
 start_desktop
-dbus-daemon --session --nofork --print-address=4 4>"$WORK/bus" >"$WORK/dbus.log" 2>&1 &
-CHILDREN+=($!)
-for _ in $(seq 50); do [ -s "$WORK/bus" ] && break; sleep 0.1; done
-[ -s "$WORK/bus" ] || fail "no D-Bus session"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+start_session_bus
 # Debian's own Python, which has the D-Bus and GLib bindings installed for it.
 sni() { /usr/bin/python3 "$HELPERS/sni.py" "$@"; }
 sni watch "$WORK/items" >"$WORK/watcher.log" 2>&1 &

@@ -77,6 +77,16 @@ start_manager() {
   fail "$1 did not start"
 }
 
+# A private D-Bus session for the program and the test's own services and clients; sets
+# DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  dbus-daemon --session --nofork --print-address=4 4>"$WORK/bus" >"$WORK/dbus.log" 2>&1 &
+  CHILDREN+=($!)
+  for _ in $(seq 50); do [ -s "$WORK/bus" ] && break; sleep 0.1; done
+  [ -s "$WORK/bus" ] || fail "no D-Bus session"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+}
+
 # Waits for a shown window with exactly this title and prints its id; a loaded machine may
 # take a while to start a program.
 wait_window() {

@@ -324,6 +324,12 @@ TEST_F(ScoreGraphWindow, DrawsTheExpectedPictureForEachStore) {
     });
     EXPECT_TRUE(BoxShows(expected));
     EXPECT_EQ(Form1->Label3->Caption(), c.average);
+    // In words: the average, then the scores the line goes through.
+    std::string described = c.average + ". Scores, oldest to newest:";
+    const std::size_t first = c.scores.size() > 50 ? c.scores.size() - 50 : 0;
+    for (std::size_t i = first; i < c.scores.size(); ++i)
+      described += (i == first ? " " : ", ") + std::to_string(c.scores[i]);
+    EXPECT_EQ(Form1->PaintBox1->AccessibleDescription(), described + ".");
     EXPECT_TRUE(Host.MessageBoxes.empty());
     GoBack();
   }
@@ -388,6 +394,7 @@ TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
   const TBitmap expected = ExpectedBox([](TCanvas& canvas) { canvas.TextOut(10, 10, "No scores found."); });
   EXPECT_TRUE(BoxShows(expected));
   EXPECT_EQ(Form1->Label3->Caption(), "Average score: 3");
+  EXPECT_EQ(Form1->PaintBox1->AccessibleDescription(), "No scores found.");
   EXPECT_TRUE(FrameShown());
   // Showing the graph made the scores key.
   EXPECT_TRUE(TRegistry().OpenKey(ScoresKey, false));

@@ -647,3 +647,16 @@ TEST_F(ButtonTest, ThemeComponentOverridesThePaletteForTheButtonsThatNameIt) {
 }
 
 }  // namespace
+
+// ---- Keyboard focus ----
+
+// The cue is drawn in the caption's colour, whatever the face makes it.
+TEST_F(ButtonTest, FocusCueTakesTheCaptionsColour) {
+  TKX_Button& button = Add(Bounds(10, 10, 100, 30));
+  button.SetCaption("Go");
+  Test.Host.PressKey(Form, VK_TAB);
+  ASSERT_TRUE(button.Focused());
+  EXPECT_EQ(Test.Host.ScreenPixel(Form, 13, 13), FontColor);
+  Act(button, TAction::Hover);
+  EXPECT_EQ(Test.Host.ScreenPixel(Form, 13, 13), SelectedText);
+}

@@ -207,6 +207,27 @@ TEST(TCanvasShapes, NarrowShapesAreAllOutline) {
   }
 }
 
+// The dots run on round the corners, so that every other pixel of the whole outline is inked;
+// a rectangle too thin to have an inside has no outline to go round.
+TEST(TCanvasShapes, FocusRectInksEveryOtherPixelOfItsOutline) {
+  struct Case {
+    TRect rect;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{1, 1, 7, 5}, Rows({"........", ".#.#.#..", "......#.", ".#......", "..#.#.#.", "........"})},
+      {{0, 0, 3, 3}, Rows({"#.#.....", "........", "#.#.....", "........", "........", "........"})},
+      {{1, 1, 2, 5}, Rows({"........", "........", "........", "........", "........", "........"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom);
+    TBitmap bitmap = PaperBitmap(8, 6);
+    TCanvas canvas = InkCanvas(bitmap);
+    canvas.DrawFocusRect(c.rect);
+    EXPECT_EQ(Picture(bitmap), c.expected);
+  }
+}
+
 // Other corner sizes follow quarter ellipses, and the outline stays closed where a row steps in
 // by more than one pixel.
 TEST(TCanvasShapes, LargerRoundCornersFollowAQuarterEllipse) {
