@@ -18,8 +18,11 @@ build: configure
 deps:
 	scripts/install-deps
 
+# A build folder made before, by hand with `cmake -S . -B build` say, keeps the generator it was
+# made with: CMake refuses to change it.
 configure:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	if [ -f $(BUILD)/CMakeCache.txt ]; then cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
+	else cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS); fi
 
 bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot_benchmarks

@@ -74,6 +74,7 @@ void TFormAbout::BindHandlers() {
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnPaint = [this](TObject* sender) { FormPaint(sender); };
+  OnKeyDown = [this](TObject* sender, TVirtualKey& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   KX_Button1->OnClick = [this](TObject* sender) { KX_Button1Click(sender); };
   KX_Button2->OnClick = [this](TObject* sender) { KX_Button2Click(sender); };
 }
@@ -105,6 +106,11 @@ void TFormAbout::FormPaint(TObject*) {
   const TRect client{0, 0, ClientWidth(), ClientHeight()};
   GradientFill(Canvas(), client.Left, client.Bottom - BandHeight, client.Width(), BandHeight, theme.GradientEnd1,
                theme.GradientStart1, TGradientDirection::Vertical);
+}
+
+// Escape closes the window as it closes every dialog on the desktop: the same as "Close".
+void TFormAbout::FormKeyDown(TObject*, TVirtualKey& Key, TShiftState) {
+  if (Key == VK_ESCAPE) KX_Button2Click(this);
 }
 
 // Whether the desktop could open the address is not asked: there is nothing the window could do

@@ -28,6 +28,7 @@ public:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormPaint(TObject* Sender);
+  void FormKeyDown(TObject* Sender, TVirtualKey& Key, TShiftState Shift);
   void KX_Button1Click(TObject* Sender);  // "Visit website"
   void KX_Button2Click(TObject* Sender);  // "Close"
 

@@ -19,6 +19,7 @@
 
 #include "game/Startup.h"
 #include "game/Unit1.h"
+#include "generated/BuildSettings.h"
 #include "platform/TApplication.h"
 #include "platform/THost.h"
 #include "platform/TWindowPeer.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", store.c_str(), 1);
   // The off-screen platform warns at every popup that it cannot grab the keyboard.
   qputenv("QT_LOGGING_RULES", "default.warning=false");
-  const std::unique_ptr<THost> host = CreateDesktopHost(argc, argv);
+  const std::unique_ptr<THost> host = CreateDesktopHost(argc, argv, std::string(AppId));
   TApplication application(*host);
   application.Title = "Blinkshot";
   application.CreateForm(Form1);

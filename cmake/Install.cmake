@@ -5,17 +5,21 @@
 set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/blinkshot)
 
 install(TARGETS blinkshot RUNTIME DESTINATION ${BLINKSHOT_INSTALL_GAMESDIR})
-# The desktop entry and the metainfo carry their translations (cmake/Translations.cmake).
-install(FILES ${CMAKE_BINARY_DIR}/dist/blinkshot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# One identity: the desktop entry, the metainfo and the icon are named by the AppStream id, which
+# the program also gives the desktop as its Wayland app id. The desktop entry and the metainfo
+# carry their translations, put into the templates filled in here (cmake/Translations.cmake).
+set(appid ${BLINKSHOT_APP_ID})
+configure_file(dist/blinkshot.desktop.in dist/${appid}.desktop.in @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${appid}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES assets/blinkshot-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME blinkshot.png)
+          RENAME ${appid}.png)
 endforeach()
-install(FILES assets/blinkshot.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES assets/blinkshot.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${appid}.svg)
 
 # The metainfo and the manual page name the version and the web address the program shows.
-configure_file(dist/blinkshot.metainfo.xml.in dist/org.example.blinkshot.metainfo.xml.in @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/dist/org.example.blinkshot.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(dist/blinkshot.metainfo.xml.in dist/${appid}.metainfo.xml.in @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${appid}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 configure_file(dist/blinkshot.6.in dist/blinkshot.6 @ONLY)
 add_custom_command(OUTPUT dist/blinkshot.6.gz
   COMMAND gzip -9 -n -c dist/blinkshot.6 > dist/blinkshot.6.gz

@@ -29,16 +29,17 @@ set(po_files)
 foreach(language ${BLINKSHOT_LANGUAGES})
   list(APPEND po_files ${PO_FOLDER}/${language}.po)
 endforeach()
-add_custom_command(OUTPUT dist/blinkshot.desktop
-  COMMAND ${MSGFMT_PROGRAM} --desktop --template=${CMAKE_SOURCE_DIR}/dist/blinkshot.desktop -d ${PO_FOLDER}
-          -o dist/blinkshot.desktop
-  DEPENDS ${CMAKE_SOURCE_DIR}/dist/blinkshot.desktop ${po_files} ${PO_FOLDER}/LINGUAS)
-add_custom_command(OUTPUT dist/org.example.blinkshot.metainfo.xml
-  COMMAND ${MSGFMT_PROGRAM} --xml -L MetaInfo --template=dist/org.example.blinkshot.metainfo.xml.in -d ${PO_FOLDER}
-          -o dist/org.example.blinkshot.metainfo.xml
-  DEPENDS ${CMAKE_BINARY_DIR}/dist/org.example.blinkshot.metainfo.xml.in ${po_files} ${PO_FOLDER}/LINGUAS)
+# The templates are the ones cmake/Install.cmake filled in with the program's id.
+set(desktop_entry dist/${BLINKSHOT_APP_ID}.desktop)
+set(metainfo dist/${BLINKSHOT_APP_ID}.metainfo.xml)
+add_custom_command(OUTPUT ${desktop_entry}
+  COMMAND ${MSGFMT_PROGRAM} --desktop --template=${desktop_entry}.in -d ${PO_FOLDER} -o ${desktop_entry}
+  DEPENDS ${CMAKE_BINARY_DIR}/${desktop_entry}.in ${po_files} ${PO_FOLDER}/LINGUAS)
+add_custom_command(OUTPUT ${metainfo}
+  COMMAND ${MSGFMT_PROGRAM} --xml -L MetaInfo --template=${metainfo}.in -d ${PO_FOLDER} -o ${metainfo}
+  DEPENDS ${CMAKE_BINARY_DIR}/${metainfo}.in ${po_files} ${PO_FOLDER}/LINGUAS)
 add_custom_target(blinkshot_translations ALL
-  DEPENDS ${catalogues} dist/blinkshot.desktop dist/org.example.blinkshot.metainfo.xml)
+  DEPENDS ${catalogues} ${desktop_entry} ${metainfo})
 
 file(GLOB_RECURSE translated_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
   game/*.cpp game/*.h kit/*.cpp kit/*.h about/*.cpp about/*.h platform/*.h)
@@ -50,7 +51,7 @@ set(pot_options --from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --p
 add_custom_target(blinkshot_pot
   COMMAND ${XGETTEXT_PROGRAM} ${pot_options} --language=C++ --keyword --keyword=Translate
           --keyword=TranslatePlural:1,2 --keyword=MarkedForTranslation ${translated_sources}
-  COMMAND ${XGETTEXT_PROGRAM} ${pot_options} --join-existing --language=Desktop dist/blinkshot.desktop
+  COMMAND ${XGETTEXT_PROGRAM} ${pot_options} --join-existing --language=Desktop dist/blinkshot.desktop.in
   COMMAND ${XGETTEXT_PROGRAM} ${pot_options} --join-existing --its=/usr/share/gettext/its/metainfo.its
           dist/blinkshot.metainfo.xml.in
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}

@@ -10,6 +10,7 @@
 #include "game/ScoreTransfer.h"
 #include "game/Startup.h"
 #include "kit/Translation.h"
+#include "generated/BuildSettings.h"
 #include "platform/TApplication.h"
 #include "platform/THost.h"
 #include "platform/TPlatformError.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<THost> host;
   try {
-    host = CreateDesktopHost(argc, argv);
+    host = CreateDesktopHost(argc, argv, std::string(AppId));
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "blinkshot: %s\n", error.what());
     return 1;

@@ -26,10 +26,14 @@ constexpr const char* NoStore = MarkedForTranslation("there is no score store: t
 // or a disk image by mistake once grew until the program was killed for its memory.
 constexpr std::size_t MaxScoreFileBytes = 64 << 20;
 
+// The name "-" is standard input, as for most programs that read a file.
+constexpr const char* StandardInput = "-";
+
 // The file's bytes; nothing, with the reason, when it cannot be read, is not a regular file or
 // a pipe, or is larger than any scores file.
 std::optional<std::string> ReadScoreFile(const std::string& fileName, std::string& reason) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  const bool standardInput = fileName == StandardInput;
+  std::FILE* file = standardInput ? stdin : std::fopen(fileName.c_str(), "rb");
   if (file == nullptr) {
     reason = std::strerror(errno);
     return std::nullopt;
@@ -55,7 +59,7 @@ std::optional<std::string> ReadScoreFile(const std::string& fileName, std::strin
       text.reset();
     }
   }
-  std::fclose(file);
+  if (!standardInput) std::fclose(file);
   return text;
 }
 
@@ -128,13 +132,14 @@ TCommandResult ExportScores(TRegistry& store) {
 }
 
 TCommandResult ImportScores(TRegistry& store, const std::string& fileName) {
+  // TRANSLATORS: what the messages about an imported file call it when it is read from a pipe.
+  const std::string shownName = fileName == StandardInput ? Translate("standard input") : TerminalText(fileName, fileName.size());
   std::string reason;
   const std::optional<std::string> text = ReadScoreFile(fileName, reason);
-  if (!text)
-    return Failure(FormatText(Translate("%s; nothing was imported"), {TerminalText(fileName, fileName.size()) + ": " + reason}));
+  if (!text) return Failure(FormatText(Translate("%s; nothing was imported"), {shownName + ": " + reason}));
   std::vector<TScoreRow> rows;
   try {
-    rows = ReadScoreCsv(*text, fileName);
+    rows = ReadScoreCsv(*text, shownName);
   } catch (const TScoreFileError& error) {
     return Failure(FormatText(Translate("%s; nothing was imported"), {error.what()}));
   }

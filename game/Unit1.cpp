@@ -15,6 +15,7 @@
 #include "kit/KX_Menu.h"
 #include "kit/KX_Variables.h"
 #include "kit/Translation.h"
+#include "platform/TApplication.h"
 #include "platform/TCanvas.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
@@ -238,9 +239,13 @@ void TForm1::BindHandlers() {
 
 void TForm1::FormCreate(TObject*) {
   SalvageScoreStore();
-  // A failure here is reported by the loop and skips the theme: the window keeps its design
-  // colours.
-  RecordProgramPath();
+  // The program's own bookkeeping must not cost the player the look: a store that takes no path
+  // has said why on stderr, and creation goes on without a box. A score that cannot be stored is
+  // still reported.
+  try {
+    RecordProgramPath();
+  } catch (const TPlatformError&) {
+  }
   ApplyFormTheme(*this);
   ApplyMenuTheme(*PopupMenu1);
   TFont scoreFont = Label4->Font();
@@ -359,14 +364,18 @@ void TForm1::FormMinimize(TObject*) {
   CoolTrayIcon1->SetIconVisible(true);
 }
 
+// A window waiting on a minimised about window takes no input; it is not hidden then, but shown
+// with the about window in front of it.
 void TForm1::CoolTrayIcon1DblClick(TObject*) {
-  if (Visible()) CoolTrayIcon1->HideMainForm();
+  if (Visible() && !Application->ModalFormMinimized()) CoolTrayIcon1->HideMainForm();
   else CoolTrayIcon1->ShowMainForm();
 }
 
-// The menu works while the about window is open; then "About" has nothing to do.
+// The menu works while the about window is open; then "About" only brings it back to the front,
+// from the minimised state too.
 void TForm1::About1Click(TObject*) {
   if (!FormAbout->Visible()) FormAbout->ShowModal();
+  else Application->BringModalFormForward();
 }
 
 void TForm1::Exit1Click(TObject*) { Close(); }

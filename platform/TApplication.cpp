@@ -50,6 +50,16 @@ void TApplication::HoverSceneChanged() {
   RescheduleTimers();
 }
 
+void TApplication::BringModalFormForward() {
+  if (FModalForm == nullptr) return;
+  if (FModalForm->WindowState() == wsMinimized) FModalForm->Restore();
+  FModalForm->BringToFront();
+}
+
+bool TApplication::ModalFormMinimized() const {
+  return FModalForm != nullptr && FModalForm->WindowState() == wsMinimized;
+}
+
 void TApplication::AddPopup(TForm& form) {
   if (std::find(FPopups.begin(), FPopups.end(), &form) == FPopups.end()) FPopups.push_back(&form);
 }

@@ -43,6 +43,10 @@ public:
   // The form shown modally, if any: the others take no input meanwhile.
   TForm* ModalForm() const { return FModalForm; }
   void SetModalForm(TForm* form) { FModalForm = form; }
+  // The modal form comes back from the minimised state and to the front: while it is out of
+  // sight the forms it blocks would wait on a window the user cannot find.
+  void BringModalFormForward();
+  bool ModalFormMinimized() const;
   // The popups showing, oldest first: a sub-menu lies above the menu it came from.
   TForm* TopPopup() const { return FPopups.empty() ? nullptr : FPopups.back(); }
   void AddPopup(TForm& form);

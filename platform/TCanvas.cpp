@@ -325,6 +325,8 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 
 int TCanvas::TextWidth(std::string_view text) const { return MeasureTextWidth(Font, text); }
 
+int TCanvas::TextInkRight(std::string_view text) const { return MeasureTextInkRight(Font, text); }
+
 int TCanvas::TextHeight(std::string_view) const { return MeasureFont(Font).Height; }
 
 TSize TCanvas::TextExtent(std::string_view text) const { return {TextWidth(text), TextHeight(text)}; }

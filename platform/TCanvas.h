@@ -66,6 +66,9 @@ public:
   // Text: one line with its top left at (x, y); moves the pen to (x + width, y).
   void TextOut(int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
+  // How far right of x the ink of TextOut(x, y, text) reaches; a bold or italic last letter may
+  // reach past TextWidth.
+  int TextInkRight(std::string_view text) const;
   int TextHeight(std::string_view text) const;
   TSize TextExtent(std::string_view text) const;
   // Formatted text; returns the height of the text block. With DT_CALCRECT it only measures,

@@ -100,14 +100,19 @@ void TForm::Hide() {
   if (Application->ModalForm() == this) {
     Application->SetModalForm(ModalPrevious);
     ModalPrevious = nullptr;
+    FPeer->SetModalOwner(nullptr);
     Application->Host().EndModalLoop(*this);
   }
   if (wasVisible) DoHide();
 }
 
+// The desktop is told whose dialog the form is, so that it keeps the form above that window and
+// activates the form when that window is clicked.
 void TForm::ShowModal() {
   ModalPrevious = Application->ModalForm();
   Application->SetModalForm(this);
+  TForm* owner = ModalPrevious != nullptr ? ModalPrevious : Application->MainForm();
+  if (owner != nullptr && owner != this) FPeer->SetModalOwner(&owner->Peer());
   Show();
   Application->Host().RunModalLoop(*this);
 }
@@ -192,6 +197,12 @@ bool TForm::AcceptsInput() const {
   return Application->ModalForm() == nullptr || Application->ModalForm() == this || IsPopup();
 }
 
+bool TForm::PassesInputToModalForm() const {
+  if (AcceptsInput()) return false;
+  Application->BringModalFormForward();
+  return true;
+}
+
 TRect TForm::ScreenBounds() const {
   const TPoint origin = ClientOrigin();
   return Bounds(origin.X, origin.Y, ClientWidth(), ClientHeight());
@@ -229,7 +240,7 @@ bool TForm::ClosePopupsOutside(TPoint screen, const TPressEvent& press) {
 
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint client, TPoint screen, std::int64_t timeMs) {
   if (ClosePopupsOutside(screen, {button, shift, timeMs})) return;
-  if (!AcceptsInput()) return;
+  if (PassesInputToModalForm()) return;
   const bool doubleClick = IsDoubleClick(button, screen, timeMs);
   LastPress = TPress{button, screen, timeMs, doubleClick};
   const int x = client.X;
@@ -265,7 +276,10 @@ void TForm::HandleMouseMove(TShiftState shift, int x, int y) {
   if (PassMoveToOlderPopup(shift, {x, y})) return;
   if (!AcceptsInput() && CaptureControl == nullptr) return;
   TControl* target = CaptureControl != nullptr ? CaptureControl : ControlAt({x, y});
-  if (target != nullptr) Application->Dispatch([&] { target->MouseMove(shift, x - target->Left(), y - target->Top()); });
+  if (target != nullptr)
+    Application->Dispatch([&] { target->MouseMove(shift, x - target->Left(), y - target->Top()); });
+  else
+    Application->Dispatch([&] { MouseMove(shift, x, y); });
 }
 
 void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -295,7 +309,7 @@ bool TForm::PressControl(TControl& control) {
 // Tab and the keys that press the focused button are the form's own; every other key, and
 // Enter or Space with no button focused, goes to the form's handler.
 void TForm::HandleKeyDown(TVirtualKey key, TShiftState shift) {
-  if (!AcceptsInput()) return;
+  if (PassesInputToModalForm()) return;
   if (key == VK_TAB) {
     MoveFocus((shift & ssShift) != 0 ? -1 : 1);
     return;
@@ -311,7 +325,7 @@ void TForm::HandleKeyDown(TVirtualKey key, TShiftState shift) {
 }
 
 void TForm::HandleCloseRequest() {
-  if (!AcceptsInput()) return;
+  if (PassesInputToModalForm()) return;
   Application->Dispatch([this] { Close(); });
 }
 
@@ -320,6 +334,8 @@ void TForm::HandleMinimized() {
     if (OnMinimize) OnMinimize(this);
   });
 }
+
+void TForm::HandleActivated() { PassesInputToModalForm(); }
 
 void TForm::HandleHintRequest(TPoint client) {
   const TPoint origin = ClientOrigin();

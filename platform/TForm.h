@@ -141,6 +141,8 @@ public:
   void HandleCloseRequest();
   // The window was minimised.
   void HandleMinimized();
+  // The desktop made the window the active one.
+  void HandleActivated();
   // The pointer rests at a client point: the hint of the control there becomes the tooltip.
   void HandleHintRequest(TPoint client);
 
@@ -150,11 +152,16 @@ public:
 
 protected:
   virtual void DoCreate();
+  // The pointer moved over the form where no control takes it; beyond its edges too, while a
+  // popup holds the pointer.
+  virtual void MouseMove(TShiftState, int, int) {}
   virtual void DoShow();
   virtual void DoHide();
 
 private:
   bool AcceptsInput() const;
+  // Input the form cannot take while another is modal shows the user where to go instead.
+  bool PassesInputToModalForm() const;
   TRect ScreenBounds() const;
   bool IsDoubleClick(TMouseButton button, TPoint screen, std::int64_t timeMs) const;
   struct TPressEvent {

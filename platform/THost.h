@@ -36,8 +36,9 @@ public:
   virtual void OpenUrl(const std::string& url) = 0;
   // Shows text as the tooltip at a screen point; empty text hides the tooltip.
   virtual void ShowToolTip(TPoint screen, const std::string& text) = 0;
-  // The part of the screen at a point that windows may cover: without panels and docks.
-  virtual TRect WorkArea(TPoint screen) = 0;
+  // The whole screen that holds a point, panels and docks included: a menu may cover them, as
+  // the desktop's own menus do.
+  virtual TRect ScreenArea(TPoint screen) = 0;
 
   // ---- Input settings ----
   // A second press of the same button within this time, and within this many pixels of the
@@ -61,5 +62,7 @@ public:
 };
 
 // The host of the real desktop. The program entry makes it; nothing else needs to know which
-// toolkit is behind it. Throws the platform's error, saying why, when there is no display.
-std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv);
+// toolkit is behind it. desktopId names the program's desktop entry (without ".desktop"), by
+// which the desktop finds the windows' name and icon. Throws the platform's error, saying why,
+// when there is no display.
+std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv, const std::string& desktopId);

@@ -26,6 +26,10 @@ public:
   virtual bool IsMinimized() const = 0;
   virtual void BringToFront() = 0;
   virtual void SetTaskbarButton(bool visible) = 0;
+  // While owner is set, the window is a modal dialog of owner's window as the desktop sees it:
+  // kept above it, activated in its place, and owner's window takes no input. nullptr: modal no
+  // more. Asked for while the window is hidden.
+  virtual void SetModalOwner(TWindowPeer* owner) = 0;
   // Paint area of the form later, when the loop is idle.
   virtual void Invalidate(const TRect& area) = 0;
   // Render area and present it before returning; nothing while the window is hidden.

@@ -1,5 +1,5 @@
 // Times the real program from outside, as the X server sees it: a plain X client with XTEST for
-// input and DAMAGE for "the server has new pixels". Two modes:
+// input and DAMAGE for "the server has new pixels". Three modes:
 //
 //   ClickProbe click WINDOW COUNT
 //     WINDOW is an X window id (decimal, or hex with 0x). Finds the block in it (a 17x17 square
@@ -17,6 +17,12 @@
 //     resident memory (VmHWM). Prints "first-frame-ms 123.456" and "peak-kb 45678", then ends
 //     the process (SIGTERM, SIGKILL after 5 s). Ends with status 1 when no such frame comes
 //     within a minute.
+//
+//   ClickProbe close SETTLE_MS COMMAND [ARG...]
+//     Starts COMMAND as start does, waits SETTLE_MS after the first frame, then closes the
+//     window as a window manager's close box does (WM_DELETE_WINDOW) and times from the
+//     window's unmapping, the last window closing as the user sees it, to the process's exit.
+//     Prints "exit-ms 12.345". Ends with status 1 when the process is still there after 10 s.
 //
 // Both need a display with the XTEST and DAMAGE extensions (Xvfb has them); other status: 2
 // for a wrong command line.
@@ -270,11 +276,16 @@ void EndProcess(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-// Every new top-level window gets a damage watch from its creation, before it can be drawn
-// on, so that its first frame cannot slip past; a window manager's frames are watched too but
-// carry no title.
-int Start(Display* x, int settleMs, char** command) {
-  const TDamageWatch watch(x);
+struct TStarted {
+  pid_t Pid;
+  Window Shown;
+  double FirstFrameMs;
+};
+
+// Starts command and waits for the first frame of its window titled Blinkshot. Every new
+// top-level window gets a damage watch from its creation, before it can be drawn on, so that
+// its first frame cannot slip past; a window manager's frames are watched too but carry no title.
+TStarted StartAndAwaitFirstFrame(Display* x, const TDamageWatch& watch, char** command) {
   const Window root = DefaultRootWindow(x);
   XSelectInput(x, root, SubstructureNotifyMask);
   XSync(x, False);
@@ -309,21 +320,72 @@ int Start(Display* x, int settleMs, char** command) {
     } else if (watch.IsDamage(*event)) {
       const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(*event);
       const auto found = windows.find(damage.drawable);
-      if (found != windows.end() && found->second.Mapped && found->second.Named) break;
+      if (found != windows.end() && found->second.Mapped && found->second.Named)
+        return {pid, found->first, MsBetween(started, TClock::now())};
     }
   }
-  const double firstFrameMs = MsBetween(started, TClock::now());
+}
+
+int Start(Display* x, int settleMs, char** command) {
+  const TDamageWatch watch(x);
+  const TStarted started = StartAndAwaitFirstFrame(x, watch, command);
   Pause(settleMs);
-  const long peakKb = PeakKb(pid);
-  EndProcess(pid);
-  std::printf("first-frame-ms %.3f\npeak-kb %ld\n", firstFrameMs, peakKb);
+  const long peakKb = PeakKb(started.Pid);
+  EndProcess(started.Pid);
+  std::printf("first-frame-ms %.3f\npeak-kb %ld\n", started.FirstFrameMs, peakKb);
   return 0;
+}
+
+// ---- close ----
+
+void SendDeleteWindow(Display* x, Window window) {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, window, False, NoEventMask, &message);
+  XFlush(x);
+}
+
+// A window that goes with its process is unmapped when the process exits: then the time is 0.
+int Close(Display* x, int settleMs, char** command) {
+  const TDamageWatch watch(x);
+  const TStarted started = StartAndAwaitFirstFrame(x, watch, command);
+  Pause(settleMs);
+  while (XPending(x) != 0) {
+    XEvent stale;
+    XNextEvent(x, &stale);
+  }
+  SendDeleteWindow(x, started.Shown);
+  std::optional<TClock::time_point> unmapped;
+  const TClock::time_point end = TClock::now() + std::chrono::seconds(10);
+  while (TClock::now() < end) {
+    while (XPending(x) != 0) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if ((event.type == UnmapNotify && event.xunmap.window == started.Shown) ||
+          (event.type == DestroyNotify && event.xdestroywindow.window == started.Shown))
+        if (!unmapped) unmapped = TClock::now();
+    }
+    if (waitpid(started.Pid, nullptr, WNOHANG) == started.Pid) {
+      const TClock::time_point exited = TClock::now();
+      std::printf("exit-ms %.3f\n", unmapped ? MsBetween(*unmapped, exited) : 0.0);
+      return 0;
+    }
+    Pause(1);
+  }
+  EndProcess(started.Pid);
+  Fail("the process was still there 10 s after its window was closed");
 }
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: ClickProbe click WINDOW COUNT\n"
-               "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n");
+               "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n"
+               "       ClickProbe close SETTLE_MS COMMAND [ARG...]\n");
   std::exit(2);
 }
 
@@ -339,5 +401,6 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   if (mode == "click") return Click(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
   if (mode == "start") return Start(x, std::atoi(argv[2]), argv + 3);
+  if (mode == "close") return Close(x, std::atoi(argv[2]), argv + 3);
   Usage();
 }

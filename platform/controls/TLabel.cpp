@@ -1,5 +1,7 @@
 #include "platform/controls/TLabel.h"
 
+#include <algorithm>
+
 #include "platform/TCanvas.h"
 
 namespace {
@@ -47,7 +49,10 @@ void TLabel::AdjustSize() {
   canvas.Font = Font();
   TRect rect{0, 0, 0, 0};
   canvas.DrawText(MeasuredText(FCaption), rect, DT_CALCRECT);
-  SetBounds(Left(), Top(), rect.Width(), rect.Height());
+  // A label draws only inside itself: as wide as the text's advance, a bold last letter would
+  // lose its last column of ink.
+  const int inkRight = canvas.TextInkRight(MeasuredText(FCaption));
+  SetBounds(Left(), Top(), std::max(rect.Width(), inkRight), rect.Height());
 }
 
 void TLabel::PaintTo(TCanvas& canvas) {

@@ -102,7 +102,7 @@ void TMenuWindow::OpenAt(TMenuItem& parent, TPoint screen) {
 void TMenuWindow::OpenBeside(TMenuItem& parent, const TRect& anchor) {
   Build(parent);
   if (Items.empty()) return;
-  const TRect area = Application->Host().WorkArea({anchor.Right, anchor.Top});
+  const TRect area = Application->Host().ScreenArea({anchor.Right, anchor.Top});
   int x = anchor.Right;
   if (x + ClientWidth() > area.Right) x = anchor.Left - ClientWidth();
   Popup({x, anchor.Top - Frame});
@@ -192,13 +192,20 @@ void TMenuWindow::PointAt(TPoint client) {
   int index = -1;
   for (std::size_t i = 0; i < Items.size(); ++i)
     if (Views[i]->BoundsRect().Contains(client)) index = static_cast<int>(i);
-  if (index < 0) return;  // on the frame
+  // On the frame or off the menu the highlight goes, as on every menu of the desktop; but for the
+  // item whose sub-menu is open, which shows where the sub-menu came from.
+  if (index < 0) {
+    if (SubMenuIndex < 0) Select(-1);
+    return;
+  }
   TMenuItem& item = *Items[static_cast<std::size_t>(index)];
   Select(item.IsLine() ? -1 : index);
   if (index == SubMenuIndex) return;
   Menu.CloseLevelsBelow(Depth);
   if (HasSubMenu(item) && item.Enabled) OpenSubMenu(index, false);
 }
+
+void TMenuWindow::MouseMove(TShiftState, int x, int y) { PointAt({x, y}); }
 
 // Only the two items whose look changes are painted again, at once.
 void TMenuWindow::Select(int index) {

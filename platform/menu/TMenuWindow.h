@@ -33,6 +33,9 @@ public:
 
   TAccessibleRole AccessibleRole() const override { return arMenu; }
 
+protected:
+  void MouseMove(TShiftState shift, int x, int y) override;
+
 private:
   class TItemView;
   friend class TItemView;

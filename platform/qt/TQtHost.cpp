@@ -51,9 +51,11 @@ struct TQtHost::TState {
   }};
 };
 
-TQtHost::TQtHost(int& argc, char** argv) {
+TQtHost::TQtHost(int& argc, char** argv, const std::string& desktopId) {
   InstallFontSubstitutes();
   State = std::make_unique<TState>(argc, argv);
+  // The Wayland app id, and on X the hint that ties the windows to the entry.
+  QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId));
   InstallAccessibleFactory();
   State->Clock.start();
   State->Wakeup.setSingleShot(true);
@@ -136,10 +138,10 @@ void TQtHost::ShowToolTip(TPoint screen, const std::string& text) {
     QToolTip::showText(QPoint(screen.X, screen.Y), QString::fromStdString(text));
 }
 
-TRect TQtHost::WorkArea(TPoint screen) {
+TRect TQtHost::ScreenArea(TPoint screen) {
   const QScreen* found = QGuiApplication::screenAt(QPoint(screen.X, screen.Y));
   if (found == nullptr) found = QGuiApplication::primaryScreen();
-  const QRect area = found->availableGeometry();
+  const QRect area = found->geometry();
   return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
 }
 
@@ -185,9 +187,9 @@ std::uint64_t TQtHost::HighResCounter() {
 
 std::string TQtHost::ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
 
-std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv) {
+std::unique_ptr<THost> CreateDesktopHost(int& argc, char** argv, const std::string& desktopId) {
   const std::string problem =
       FindDisplayProblem(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
   if (!problem.empty()) throw TPlatformError(problem);
-  return std::make_unique<TQtHost>(argc, argv);
+  return std::make_unique<TQtHost>(argc, argv, desktopId);
 }

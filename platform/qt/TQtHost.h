@@ -10,7 +10,7 @@ class QObject;
 
 class TQtHost : public THost {
 public:
-  TQtHost(int& argc, char** argv);
+  TQtHost(int& argc, char** argv, const std::string& desktopId);
   ~TQtHost() override;
 
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TForm& form) override;
@@ -22,7 +22,7 @@ public:
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   void ShowToolTip(TPoint screen, const std::string& text) override;
-  TRect WorkArea(TPoint screen) override;
+  TRect ScreenArea(TPoint screen) override;
   std::int64_t DoubleClickTimeMs() const override;
   int DoubleClickReach() const override;
   std::int64_t NowMs() override;

@@ -67,13 +67,28 @@ TQtWindow::TQtWindow(TQtHost& host, TForm& form) : Host(host), Form(form) {
   setMouseTracking(true);
   // A press that closes a popup is spent: it must not reach the window beneath as well.
   setAttribute(Qt::WA_NoMouseReplay);
+  // A modal window is the only one that takes input, so its tooltips must show whether or not
+  // the window manager has made it the active window.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+// A dialog's window is its owner's child as Qt sees it, but its form owns it: the owner's going
+// must not delete it as well.
+TQtWindow::~TQtWindow() {
+  for (QObject* child : children()) {
+    if (auto* dialog = dynamic_cast<TQtWindow*>(child)) {
+      dialog->DialogOwner = nullptr;
+      dialog->setParent(nullptr);
+    }
+  }
 }
 
 void TQtWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
 void TQtWindow::UpdateFrame() {
   const bool wasVisible = isVisible();
-  Qt::WindowFlags flags = Form.IsPopup() ? Qt::Popup | Qt::FramelessWindowHint : Qt::Window | Qt::CustomizeWindowHint;
+  const Qt::WindowFlags kind = DialogOwner != nullptr ? Qt::Dialog : Qt::Window;
+  Qt::WindowFlags flags = Form.IsPopup() ? Qt::Popup | Qt::FramelessWindowHint : kind | Qt::CustomizeWindowHint;
   if (Form.BorderStyle() != bsNone) flags |= Qt::WindowTitleHint;
   const TBorderIcons& icons = Form.BorderIcons();
   if (icons.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -81,7 +96,10 @@ void TQtWindow::UpdateFrame() {
   if (icons.Maximize && Form.BorderStyle() == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
   if (Form.StayOnTop()) flags |= Qt::WindowStaysOnTopHint;
   if (!TaskbarButton && !Form.IsPopup()) flags |= Qt::Tool;
-  if (flags != windowFlags()) setWindowFlags(flags);
+  if (parentWidget() != DialogOwner)
+    setParent(DialogOwner, flags);
+  else if (flags != windowFlags())
+    setWindowFlags(flags);
   if (Form.BorderStyle() != bsSizeable)
     setFixedSize(Form.ClientWidth(), Form.ClientHeight());
   else
@@ -153,6 +171,18 @@ void TQtWindow::BringToFront() {
 void TQtWindow::SetTaskbarButton(bool visible) {
   TaskbarButton = visible;
   UpdateFrame();
+}
+
+// Qt gives a window with a parent and a modality all that the window manager needs to treat it
+// as a dialog: transient for the owner, the modal state and the dialog type. Qt then also keeps
+// input from the owner's window, as the form does; popups, the tray's among them, stay usable.
+void TQtWindow::SetModalOwner(TWindowPeer* owner) {
+  if (owner != nullptr && owner != DialogOwner) {
+    // Every peer of this host is one of its windows.
+    DialogOwner = static_cast<TQtWindow*>(owner);
+    UpdateFrame();
+  }
+  setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::NonModal);
 }
 
 // Every invalidation until the loop is idle is rendered in one go.
@@ -256,6 +286,7 @@ void TQtWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TQtWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form.HandleActivated();
   if (event->type() == QEvent::WindowStateChange) {
     const bool minimized = isMinimized();
     if (minimized && !WasMinimized) Form.HandleMinimized();

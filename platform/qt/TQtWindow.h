@@ -16,6 +16,7 @@ class TQtHost;
 class TQtWindow final : public QWidget, public TWindowPeer {
 public:
   TQtWindow(TQtHost& host, TForm& form);
+  ~TQtWindow() override;
 
   // ---- TWindowPeer ----
   void SetCaption(const std::string& caption) override;
@@ -28,6 +29,7 @@ public:
   bool IsMinimized() const override;
   void BringToFront() override;
   void SetTaskbarButton(bool visible) override;
+  void SetModalOwner(TWindowPeer* owner) override;
   void Invalidate(const TRect& area) override;
   void RepaintNow(const TRect& area) override;
   TPoint ClientOrigin() const override;
@@ -75,6 +77,8 @@ private:
   // Centred before the window manager framed the window; to be centred again with its frame.
   bool CentringPending = false;
   bool TaskbarButton = true;
+  // The window this one was last a modal dialog of; it stays its dialog when the showing ends.
+  TQtWindow* DialogOwner = nullptr;
   bool WasMinimized = false;
   // Qt reports the second press of a double click twice, as a press and as a double click
   // with the same time stamp; the form is told once.

@@ -216,6 +216,7 @@ struct TLaidOutText {
   std::vector<TGlyph> Glyphs;
   int Width = 0;
   TRect Ink;
+  mutable std::optional<int> InkRight;  // found on the first asking
 };
 
 // The glyphs' outlines as the face gives them, with room for anti-aliasing, a made-up bold's
@@ -384,6 +385,27 @@ bool HasEveryGlyph(const TFont& font, std::string_view text) {
   for (std::size_t i = 0; i < glyphs.size(); ++i)
     if (glyphs[i].Index == 0 && codes[static_cast<qsizetype>(i)] >= 0x20) return false;
   return true;
+}
+
+// The outlines tell only roughly where anti-aliasing and a made-up bold leave ink, so the text is
+// drawn, black on white, and the last column it touched is found.
+int MeasureTextInkRight(const TFont& font, std::string_view text) {
+  if (text.empty()) return 0;
+  const TLaidOutText& laidOut = CachedText(font, text);
+  if (laidOut.InkRight) return *laidOut.InkRight;
+  const TRect box = laidOut.Ink;
+  constexpr std::uint32_t White = ColorToPixel(0x00FFFFFF);
+  TBitmap scratch(box.Width(), box.Height(), White);
+  RenderText(scratch, {0, 0, box.Width(), box.Height()}, -box.Left, -box.Top, font, text, 0x00000000);
+  int right = 0;
+  for (int y = 0; y < scratch.Height; ++y)
+    for (int x = scratch.Width - 1; x >= right; --x)
+      if (scratch.Row(y)[x] != White) {
+        right = x + 1;
+        break;
+      }
+  laidOut.InkRight = right + box.Left;
+  return *laidOut.InkRight;
 }
 
 // Paints draw the same few texts over the same faces again and again, and tracing the glyphs

@@ -19,6 +19,10 @@ int MeasureTextWidth(const TFont& font, std::string_view text);
 // Whether some installed face has every character of text, so that none is drawn as the
 // missing-glyph box: a translation's check that its script can be shown.
 bool HasEveryGlyph(const TFont& font, std::string_view text);
+
+// How far right of the pen's start one line of text leaves ink: a bold or italic last letter may
+// reach a pixel or two past the text's width.
+int MeasureTextInkRight(const TFont& font, std::string_view text);
 // Draws one line of text with its top left at (x, y) of target, only inside clip (target
 // pixels), in color (plain 0x00BBGGRR).
 void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, std::string_view text,

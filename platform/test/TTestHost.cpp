@@ -27,7 +27,10 @@ TShiftState ButtonShift(TMouseButton button) {
 class TTestHost::TTestWindow : public TWindowPeer {
 public:
   TTestWindow(TTestHost& host, TForm& form) : Host(host), Form(form) { Host.Windows[&form] = this; }
-  ~TTestWindow() override { Host.Windows.erase(&Form); }
+  ~TTestWindow() override {
+    Host.Windows.erase(&Form);
+    if (Host.ActiveForm == &Form) Host.ActiveForm = nullptr;
+  }
 
   void SetCaption(const std::string& caption) override { Caption = caption; }
   void UpdateFrame() override {
@@ -54,8 +57,9 @@ public:
   }
   void Restore() override { Minimized = false; }
   bool IsMinimized() const override { return Minimized; }
-  void BringToFront() override {}
+  void BringToFront() override { Host.ActiveForm = &Form; }
   void SetTaskbarButton(bool visible) override { TaskbarButton = visible; }
+  void SetModalOwner(TWindowPeer* owner) override { ModalOwner = owner != nullptr ? &static_cast<TTestWindow*>(owner)->Form : nullptr; }
   void Invalidate(const TRect& area) override { Dirty = Dirty.Union(area); }
   void RepaintNow(const TRect& area) override {
     if (!Visible) return;
@@ -88,6 +92,7 @@ public:
   bool ShownBefore = false;
   bool Minimized = false;
   bool TaskbarButton = true;
+  const TForm* ModalOwner = nullptr;
 
 private:
   void Present(const TRect& area) {
@@ -187,6 +192,12 @@ void TTestHost::ClickMinimizeBox(TForm& form) {
   ProcessPendingPaints();
 }
 
+void TTestHost::ActivateWindow(TForm& form) {
+  ActiveForm = &form;
+  form.HandleActivated();
+  ProcessPendingPaints();
+}
+
 void TTestHost::PressKey(TForm& form, TVirtualKey key, TShiftState shift) {
   if (!Window(form).Visible) return;
   form.HandleKeyDown(key, shift);
@@ -262,6 +273,8 @@ TColor TTestHost::ScreenPixel(const TForm& form, int x, int y) const {
 bool TTestHost::IsShowing(const TForm& form) const { return Window(form).Visible; }
 
 bool TTestHost::IsMinimized(const TForm& form) const { return Window(form).Minimized; }
+
+const TForm* TTestHost::ModalOwner(const TForm& form) const { return Window(form).ModalOwner; }
 
 bool TTestHost::HasTaskbarButton(const TForm& form) const { return Window(form).TaskbarButton; }
 

@@ -60,6 +60,8 @@ public:
   void RequestClose(TForm& form);
   // The title bar's minimise box.
   void ClickMinimizeBox(TForm& form);
+  // The window manager makes form's window the active one (a click on it, a taskbar entry).
+  void ActivateWindow(TForm& form);
   // A key pressed while form has the keyboard.
   void PressKey(TForm& form, TVirtualKey key, TShiftState shift = 0);
   // The pointer comes to rest at a client point, long enough for a tooltip.
@@ -97,6 +99,10 @@ public:
   bool IsShowing(const TForm& form) const;
   bool IsMinimized(const TForm& form) const;
   bool HasTaskbarButton(const TForm& form) const;
+  // The window the desktop knows form's window to be a modal dialog of, if any.
+  const TForm* ModalOwner(const TForm& form) const;
+  // The window the program last brought to the front or the desktop last activated.
+  const TForm* ActiveForm = nullptr;
   // Screen position of the form's client area.
   TPoint WindowOrigin(const TForm& form) const;
   std::string WindowCaption(const TForm& form) const;
@@ -107,7 +113,9 @@ public:
   std::string ExePath = "/opt/blinkshot/blinkshot";
   std::uint64_t Counter = 12345;
   TPoint Pointer{-10000, -10000};  // screen pixels
-  // The desktop the host pretends to have: a 1920 x 1080 screen with a 40 pixel panel at the bottom.
+  // The desktop the host pretends to have: a 1920 x 1080 screen with a 40 pixel panel at the
+  // bottom, and the work area above it.
+  TRect WholeScreen{0, 0, 1920, 1080};
   TRect Desktop{0, 0, 1920, 1040};
   std::int64_t DoubleClickTime = 500;  // ms
   int DoubleClickDistance = 2;         // pixels either way
@@ -124,7 +132,7 @@ public:
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override { OpenedUrls.push_back(url); }
   void ShowToolTip(TPoint screen, const std::string& text) override { ToolTip = {screen, text}; }
-  TRect WorkArea(TPoint) override { return Desktop; }
+  TRect ScreenArea(TPoint) override { return WholeScreen; }
   std::int64_t DoubleClickTimeMs() const override { return DoubleClickTime; }
   int DoubleClickReach() const override { return DoubleClickDistance; }
   std::int64_t NowMs() override { return Clock; }

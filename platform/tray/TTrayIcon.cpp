@@ -3,11 +3,20 @@
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/THost.h"
+#include "platform/TTimer.h"
 #include "platform/menu/TPopupMenu.h"
 #include "platform/tray/TTrayIconPeer.h"
 
+// A desktop says nothing when its notification area goes (a panel restarting, a tray applet
+// removed), so it is asked twice a second while the main form depends on it; not at all otherwise.
+constexpr unsigned TrayWatchPeriod = 500;  // ms
+
 TTrayIcon::TTrayIcon(TComponent* owner)
-    : TComponent(owner), FPeer(Application->Host().CreateTrayIconPeer(*this)) {}
+    : TComponent(owner), FPeer(Application->Host().CreateTrayIconPeer(*this)), TrayWatch(&CreateComponent<TTimer>()) {
+  TrayWatch->SetEnabled(false);
+  TrayWatch->SetInterval(TrayWatchPeriod);
+  TrayWatch->OnTimer = [this](TObject* sender) { TrayWatchTimer(sender); };
+}
 
 TTrayIcon::~TTrayIcon() = default;
 
@@ -29,6 +38,7 @@ void TTrayIcon::HideMainForm() {
   TForm& form = *Application->MainForm();
   form.Hide();
   if (form.ShowInTaskbar()) form.SetShowInTaskbar(false);
+  TrayWatch->SetEnabled(true);
 }
 
 // The taskbar button is asked for while the window is still hidden: a desktop decides on it
@@ -39,6 +49,16 @@ void TTrayIcon::ShowMainForm() {
   if (form.WindowState() == wsMinimized) form.Restore();
   form.Show();
   form.BringToFront();
+  Application->BringModalFormForward();
+  TrayWatch->SetEnabled(false);
+}
+
+// With the notification area gone, nothing would bring the hidden form back.
+void TTrayIcon::TrayWatchTimer(TObject*) {
+  if (Application->MainForm()->Visible())
+    TrayWatch->SetEnabled(false);
+  else if (!TrayAvailable())
+    ShowMainForm();
 }
 
 void TTrayIcon::HandleActivation(std::int64_t timeMs) {

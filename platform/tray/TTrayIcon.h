@@ -12,6 +12,7 @@
 #include "platform/TTypes.h"
 
 class TPopupMenu;
+class TTimer;
 class TTrayIconPeer;
 
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint ScreenPos)>;
@@ -37,10 +38,11 @@ public:
   // form hidden to it could not be brought back.
   bool TrayAvailable() const;
 
-  // The main form and its taskbar button go; the icon stays.
+  // The main form and its taskbar button go; the icon stays. Should the notification area go
+  // away meanwhile, taking the icon with it, the main form is shown again.
   void HideMainForm();
   // The main form comes back from the minimised state with its taskbar button, is shown and
-  // brought to the front.
+  // brought to the front, and a modal form over it with it.
   void ShowMainForm();
 
   // A left double click on the icon.
@@ -59,7 +61,10 @@ public:
   void HandleContextPopup(TPoint screen);
 
 private:
+  void TrayWatchTimer(TObject* Sender);
+
   std::unique_ptr<TTrayIconPeer> FPeer;
+  TTimer* TrayWatch = nullptr;  // runs while the main form is hidden to the icon
   std::string FHint;
   bool FIconVisible = false;
   std::optional<std::int64_t> PendingActivation;  // the first of a possible double click

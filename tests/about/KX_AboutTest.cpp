@@ -178,6 +178,7 @@ TEST_F(AboutWindowTest, AboutOpensItModallyCentredAndCloseOrTheCloseBoxEndsIt) {
   const Way ways[] = {
       {"Close", [&](TForm&) { Host.ClickControl(*FormAbout->KX_Button2); }},
       {"close box", [&](TForm& about) { Host.RequestClose(about); }},
+      {"Escape", [&](TForm& about) { Host.PressKey(about, VK_ESCAPE); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -196,6 +197,38 @@ TEST_F(AboutWindowTest, AboutOpensItModallyCentredAndCloseOrTheCloseBoxEndsIt) {
     EXPECT_FALSE(Host.LoopQuit);
   }
   EXPECT_TRUE(TitleScreenTakesClicks());
+}
+
+// The desktop knows the window as a modal dialog of the main window, which it keeps above and
+// activates in its place; a click or a key on the blocked main window brings it to the front
+// and does nothing else.
+TEST_F(AboutWindowTest, IsAModalDialogOfTheMainWindowThatBlockedInputBringsToTheFront) {
+  struct Attempt {
+    const char* name;
+    std::function<void()> use;
+  };
+  const Attempt attempts[] = {
+      {"click", [&] { Host.ClickControl(*Form1->KX_Button3); }},
+      {"Enter", [&] { Host.PressKey(*Form1, VK_RETURN); }},
+      {"close box", [&] { Host.RequestClose(*Form1); }},
+      {"activation", [&] { Host.ActivateWindow(*Form1); }},
+  };
+  OpenAbout([&](TForm& about) {
+    EXPECT_EQ(Host.ModalOwner(about), Form1);
+    for (const Attempt& attempt : attempts) {
+      SCOPED_TRACE(attempt.name);
+      Host.ActiveForm = Form1;
+      attempt.use();
+      EXPECT_EQ(Host.ActiveForm, &about);
+      EXPECT_TRUE(Host.IsShowing(about));
+      EXPECT_TRUE(Form1->KX_Button3->Visible());
+      EXPECT_FALSE(Host.LoopQuit);
+      Host.Advance(600);
+    }
+  });
+  EXPECT_EQ(Host.ModalOwner(*FormAbout), nullptr);
+  Host.ActivateWindow(*Form1);
+  EXPECT_EQ(Host.ActiveForm, Form1);
 }
 
 TEST_F(AboutWindowTest, ReadsTheTitleInBoldThenTheVersionThenTheCopyrightAtEveryShowing) {

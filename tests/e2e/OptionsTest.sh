@@ -59,6 +59,17 @@ grep -q "$WORK/bad.csv:3: " "$WORK/err" || fail "--import of a wrong file: line 
 run --export
 cmp -s "$WORK/out" "$WORK/exported.csv" || fail "--import of a wrong file changed the store: $(cat "$WORK/out")"
 
+# "-" is standard input, and a wrong line there is named as standard input's.
+printf 'time,score\n2011-05-06T07:08:09.010,5\n' | run --import -
+[ "$(status)" = 0 ] || fail "--import -: status $(status): $(cat "$WORK/err")"
+[ "$(cat "$WORK/out")" = "Added 1 score; 0 were already there." ] || fail "--import -: $(cat "$WORK/out")"
+printf 'time,score\nnot a game\n' | run --import -
+grep -q "^blinkshot: standard input:2: " "$WORK/err" || fail "--import - of a wrong line: $(cat "$WORK/err")"
+
+# Qt's standard options are Qt's: with them the program still answers its own.
+run -display :99 -name blink --version
+[ "$(status)" = 0 ] || fail "--version after Qt's options: status $(status): $(cat "$WORK/err")"
+
 run --import
 [ "$(status)" = 2 ] || fail "--import without a file: status $(status)"
 

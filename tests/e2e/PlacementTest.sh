@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main window's place on the desktop: the whole window, frame included, in the middle of the
-# work area, both under openbox and with no window manager at all.
+# work area, under openbox, under metacity and with no window manager at all.
 set -euo pipefail
 BINARY=$1
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -33,4 +33,5 @@ check_placement() (
 )
 
 check_placement openbox
+check_placement metacity
 check_placement none

@@ -1,4 +1,4 @@
-# A private X desktop for one end-to-end test: Xvfb with openbox (or with no window manager),
+# A private X desktop for one end-to-end test: Xvfb with openbox, metacity or no window manager,
 # torn down on exit. Source it; it sets DISPLAY and WORK (a temporary folder) and defines the
 # helpers below.
 
@@ -31,8 +31,9 @@ start_blinkshot() {
   CHILDREN+=("$APP")
 }
 
-# start_desktop [openbox|none]: openbox unless told to leave the windows unmanaged. The server
-# keeps its state when its last client leaves (-noreset), so that no script meets it mid-reset.
+# start_desktop [openbox|metacity|none]: openbox unless told otherwise. Metacity, Debian's GNOME
+# window manager, honours every hint a window gives, so it is the stricter judge. The server keeps
+# its state when its last client leaves (-noreset), so that no script meets it mid-reset.
 start_desktop() {
   local manager=${1:-openbox}
   exec 3<> >(:)
@@ -45,7 +46,7 @@ start_desktop() {
   export QT_QPA_PLATFORM=xcb
   for _ in $(seq 100); do display_answers && break; sleep 0.1; done
   display_answers || fail "the display $DISPLAY does not answer"
-  [ "$manager" = none ] || start_openbox
+  [ "$manager" = none ] || start_manager "$manager"
 }
 
 # xprop succeeds whether or not the property is there: it fails only when the display does not
@@ -53,12 +54,12 @@ start_desktop() {
 display_answers() { xprop -root -len 0 WM_NAME >/dev/null 2>&1; }
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
 
-# Openbox, started again when it ends without announcing itself: on a loaded machine it has once
-# failed to open the display it was given.
-start_openbox() {
+# The window manager, started again when it ends without announcing itself: on a loaded machine
+# openbox has once failed to open the display it was given.
+start_manager() {
   local pid
   for _ in 1 2 3; do
-    openbox >>"$WORK/openbox.log" 2>&1 &
+    "$1" >>"$WORK/$1.log" 2>&1 &
     pid=$!
     CHILDREN+=("$pid")
     for _ in $(seq 100); do
@@ -73,7 +74,7 @@ start_openbox() {
     done
     kill "$pid" 2>/dev/null || true
   done
-  fail "openbox did not start"
+  fail "$1 did not start"
 }
 
 # A private D-Bus session for the program and the test's own services and clients; sets
@@ -103,11 +104,19 @@ wait_window() {
   fail "no window named '$1'"
 }
 
-# Prints the box the user sees for a window, "left top width height": the top-level window that
-# holds it (the window manager's frame, or the window itself when nothing framed it), border
-# included.
+# Prints the box the user sees for a window, "left top width height": the client area with the
+# frame the window manager says it drew round it (metacity's frame window holds invisible borders
+# for resizing besides), else the top-level window that holds it (the window itself when nothing
+# framed it), border included.
 outer_box() {
-  local id=$1 root parent
+  local id=$1 root parent extents
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ,)
+  if [ -n "$extents" ]; then
+    xwininfo -id "$id" | awk -v e="$extents" 'BEGIN { split(e, f, " ") }
+      /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+      END { print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4] }'
+    return
+  fi
   root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
   while parent=$(xwininfo -id "$id" -tree | awk '/Parent window id:/ { print $4 }') && [ "$parent" != "$root" ]; do
     id=$parent
@@ -184,7 +193,8 @@ wait_tray_icon() {
   for _ in $(seq 300); do
     line=$(xwininfo -root -tree 2>/dev/null |
       awk '/"panel": \("panel" "trayer"\)/ { below = 5; next } below-- > 0 && !found && /"blinkshot": \("blinkshot" "blinkshot"\)/ { print; found = 1 }')
-    if [ -n "$line" ]; then
+    # An icon the tray has taken but not yet placed lies off the screen for a moment.
+    if [ -n "$line" ] && echo "$line" | awk '{ split($NF, at, "+"); exit !(at[2] >= 0 && at[3] >= 0) }'; then
       echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }'
       return 0
     fi
@@ -197,3 +207,34 @@ wait_tray_icon() {
 screenshot_root() {
   xwd -silent -root | convert xwd:- "$1"
 }
+
+# open_tray_menu X Y: a right click on the icon there, then waits for the menu and sets MX MY to
+# its top left corner on the screen, found by its title band's colour.
+open_tray_menu() {
+  local box="" band=DDE7EE
+  xdotool mousemove "$1" "$2" click 3
+  for _ in $(seq 50); do
+    screenshot_root "$WORK/menu.ppm"
+    box=$(screen "$WORK/menu.ppm" box "$band" $(($1 - 400)) $(($2 - 400)) $(($1 + 100)) $(($2 + 30))) && break
+    sleep 0.2
+  done
+  [ -n "$box" ] || fail "no menu after a right click on the icon"
+  read -r left top _ _ <<<"$box"
+  MX=$((left - 1))
+  MY=$((top - 1))
+}
+
+# The top of the tray menu's item n (1 the band, 2 "Show/Hide window", 3 "About", 4 "Exit"): each
+# is 21 pixels high, inside a one pixel frame.
+tray_item_y() { echo $((MY + 1 + 21 * ($1 - 1))); }
+
+# Clicks the tray menu's item n.
+choose_tray_item() {
+  open_tray_menu "$IX" "$IY"
+  xdotool mousemove $((MX + 60)) $(($(tray_item_y "$1") + 10)) click 1
+}
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+# The window has an entry in the window manager's list, which taskbars show.
+in_taskbar() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")"; }

@@ -30,6 +30,15 @@ TEST(CommandLine, RecognisesItsOptionsAndRefusesEverythingElse) {
       {{"--import", "--export"}, TCommand::Import, "", "--export"},
       {{"--import"}, TCommand::Invalid, "--import takes one scores file"},
       {{"--import", "a.csv", "b.csv"}, TCommand::Invalid, "--import takes one scores file"},
+      {{"--import", "-"}, TCommand::Import, "", "-"},
+      // Qt's standard options, as a desktop may pass them, are left to Qt with their values.
+      {{"-display", ":1"}, TCommand::Play, ""},
+      {{"-platform", "xcb", "-name", "blinkshot", "-display", ":0"}, TCommand::Play, ""},
+      {{"-name", "--help", "--version"}, TCommand::Version, ""},
+      {{"--import", "-platform", "wayland", "a.csv"}, TCommand::Import, "", "a.csv"},
+      {{"-display"}, TCommand::Invalid, "-display takes a value"},
+      {{"--version", "-platform"}, TCommand::Invalid, "-platform takes a value"},
+      {{"-style"}, TCommand::Invalid, "unknown option '-style'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.arguments.size() << " arguments, first "

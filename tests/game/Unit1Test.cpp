@@ -1,6 +1,7 @@
 // The main window played on the test host: its screens, the timed game and the start-up steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -327,16 +328,20 @@ void BlockStore(const TTempFolder& folder) {
   setenv("XDG_DATA_HOME", blocked.c_str(), 1);
 }
 
-TEST_F(MainWindowTest, AStoreThatCannotBeWrittenAtStartLeavesTheUnthemedColours) {
+// The program's path is its own bookkeeping: a store that cannot take it costs the player neither
+// a message box nor the theme.
+TEST_F(MainWindowTest, AStoreThatCannotBeWrittenAtStartIsOneLineOnStderrAndTheWindowIsThemed) {
   BlockStore(Folder);
+  testing::internal::CaptureStderr();
   Start();
-  ASSERT_EQ(Host.MessageBoxes.size(), 1u);
-  EXPECT_EQ(Host.MessageBoxes[0].Caption, "Blinkshot");
-  EXPECT_EQ(Host.MessageBoxes[0].Text, "Failed to set data for ''");
-  EXPECT_EQ(Form1->Color(), clBtnFace);
-  EXPECT_EQ(Form1->Font().Color, clWindowText);
-  EXPECT_EQ(Form1->Label4->Font().Color, 0x00C5C5C5);
-  EXPECT_FALSE(Form1->PopupMenu1->OwnerDraw);  // the tray menu keeps the plain look
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("Failed to set data for ''"), std::string::npos) << said;
+  EXPECT_TRUE(Host.MessageBoxes.empty());
+  EXPECT_EQ(Form1->Color(), FormColor);
+  EXPECT_EQ(Form1->Font().Color, FontColor);
+  EXPECT_EQ(Form1->Label4->Font().Color, FontDisabledColor);
+  EXPECT_TRUE(Form1->PopupMenu1->OwnerDraw);
   EXPECT_EQ(Visible(), TitleScreen);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ TEST_F(TrayTest, IconShowsFromStartWithItsTooltip) {
 }
 
 // The title band stays at the top as a bold band, above three items with pictures; the menu is
-// as wide as "Show/Hide window" needs and opens inside the screen above the panel.
+// as wide as "Show/Hide window" needs and opens at the pointer, flipped to lie on the screen.
 TEST_F(TrayTest, RightClickOpensTheThemedMenuWithItsTitleBand) {
   TMenuWindow& menu = OpenTrayMenu();
   ASSERT_TRUE(Host.IsShowing(menu));
@@ -83,8 +84,8 @@ TEST_F(TrayTest, RightClickOpensTheThemedMenuWithItsTitleBand) {
   for (TMenuItem* item : menu.ShownItems()) EXPECT_EQ(menu.ItemRect(*item).Height(), 21) << item->Name;
   EXPECT_EQ(menu.ItemRect(*Form1->N1).Top, 1);
   const TPoint origin = Host.WindowOrigin(menu);
-  EXPECT_EQ(origin.X + menu.ClientWidth(), std::min(IconPoint.X + menu.ClientWidth(), Host.Desktop.Right));
-  EXPECT_EQ(origin.Y + menu.ClientHeight(), Host.Desktop.Bottom);
+  EXPECT_EQ(origin.X + menu.ClientWidth(), IconPoint.X);
+  EXPECT_EQ(origin.Y + menu.ClientHeight(), IconPoint.Y);
   EXPECT_EQ(Host.ScreenPixel(menu, 2, 2), SeparatorBackgroundColor);
   EXPECT_EQ(Host.ScreenPixel(menu, 2, 1 + 21 + 1), GutterColor);
 }
@@ -161,6 +162,72 @@ TEST_F(TrayTest, MenuWorksOverTheAboutWindowWhereAboutDoesNothing) {
   EXPECT_EQ(showings, 1);
   EXPECT_FALSE(FormAbout->Visible());
   EXPECT_TRUE(Host.MessageBoxes.empty());
+}
+
+// A minimised about window would leave the main window waiting on a window out of sight: each way
+// the user reaches for the program brings it back in front, still modal.
+TEST_F(TrayTest, AMinimisedAboutWindowComesBackThroughTheMainWindowAboutOrShowHide) {
+  struct Way {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const Way ways[] = {
+      {"click on the main window", [&] { Host.ClickControl(*Form1->KX_Button5); }},
+      {"About", [&] { Choose(*Form1->About1); }},
+      {"Show/Hide window", [&] { Choose(*Form1->ShowHidewindow1); }},
+      {"double click on the icon", [&] { Host.DoubleClickTrayIcon(Icon()); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    int showings = 0;
+    Host.ModalDriver = [&](TForm& about) {
+      ++showings;
+      Host.ClickMinimizeBox(about);
+      ASSERT_TRUE(Host.IsMinimized(about));
+      Host.Advance(1000);
+      way.reach();
+      EXPECT_FALSE(Host.IsMinimized(about));
+      EXPECT_EQ(Host.ActiveForm, &about);
+      EXPECT_TRUE(Shown());
+      EXPECT_EQ(App.ModalForm(), &about);
+      about.Close();
+    };
+    Choose(*Form1->About1);
+    Host.ModalDriver = nullptr;
+    EXPECT_EQ(showings, 1);
+    Host.Advance(1000);
+  }
+}
+
+// Hidden to the icon, the window would be lost with the notification area: it comes back with its
+// taskbar entry, and minimising stays an ordinary minimise until a tray is there again.
+TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesWhileItIsHidden) {
+  Host.ClickMinimizeBox(*Form1);
+  ASSERT_TRUE(Hidden());
+  Host.Advance(5000);
+  EXPECT_TRUE(Hidden());
+  Host.TrayAvailable = false;
+  Host.Advance(1000);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(Form1->WindowState(), wsNormal);
+  Host.ClickMinimizeBox(*Form1);
+  EXPECT_TRUE(Host.IsMinimized(*Form1));
+  EXPECT_TRUE(Shown());
+  Form1->Restore();
+  Host.TrayAvailable = true;
+  Host.ClickMinimizeBox(*Form1);
+  EXPECT_TRUE(Hidden());
+}
+
+// The watch on the notification area runs only while the window is hidden to it.
+TEST_F(TrayTest, NothingWatchesTheTrayWhileTheWindowIsShown) {
+  Host.DoubleClickTrayIcon(Icon());
+  Host.Advance(1000);
+  Host.DoubleClickTrayIcon(Icon());
+  Host.Advance(1000);  // the buttons look once at where the pointer is
+  const int wakeups = Host.Wakeups;
+  Host.Advance(10000);
+  EXPECT_EQ(Host.Wakeups, wakeups);
 }
 
 TEST_F(TrayTest, ExitInTheMenuDuringAGameEndsTheProgramWithoutAScore) {

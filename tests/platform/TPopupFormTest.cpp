@@ -1,4 +1,4 @@
-// Popup forms: placed at a screen point inside the work area, closed by a press outside or by
+// Popup forms: placed at a screen point on the screen, closed by a press outside or by
 // Escape, and usable while another form is modal.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-TEST(KeepInside, MovesABoxOnlyAsFarAsTheAreaNeeds) {
-  const TRect area{0, 0, 1920, 1040};
+TEST(PlaceAtPoint, FlipsABoxWhereItDoesNotFitAndMovesItOnlyWhereNeitherSideDoes) {
+  const TRect area{0, 0, 1920, 1080};
   struct Case {
     TPoint point;
     TSize size;
@@ -20,15 +20,17 @@ TEST(KeepInside, MovesABoxOnlyAsFarAsTheAreaNeeds) {
   };
   const Case cases[] = {
       {{100, 200}, {150, 90}, {100, 200}},      // fits where asked
-      {{1900, 200}, {150, 90}, {1770, 200}},    // right edge
-      {{100, 1030}, {150, 90}, {100, 950}},     // above the panel at the bottom
-      {{1919, 1039}, {150, 90}, {1770, 950}},   // the corner
+      {{100, 0}, {150, 90}, {100, 0}},          // at a panel at the top: right at the pointer
+      {{1900, 200}, {150, 90}, {1750, 200}},    // right edge: to the pointer's left
+      {{100, 1060}, {150, 90}, {100, 970}},     // a panel at the bottom: above the pointer
+      {{1919, 1079}, {150, 90}, {1769, 989}},   // the corner
+      {{100, 60}, {150, 1050}, {100, 30}},      // fits neither below nor above: moved up
       {{-50, -20}, {150, 90}, {0, 0}},          // left of and above the screen
       {{100, 200}, {2000, 1100}, {0, 0}},       // larger than the area: its top left stays in
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.X << "," << c.point.Y);
-    EXPECT_EQ(KeepInside(c.point, c.size, area), c.expected);
+    EXPECT_EQ(PlaceAtPoint(c.point, c.size, area), c.expected);
   }
 }
 
@@ -54,14 +56,14 @@ protected:
   std::vector<std::string> Log;
 };
 
-TEST_F(PopupFormTest, OpensAtThePointKeptInsideTheWorkArea) {
+TEST_F(PopupFormTest, OpensAtThePointOnTheScreen) {
   Popup->Popup({300, 400});
   EXPECT_TRUE(Test.Host.IsShowing(*Popup));
   EXPECT_EQ(Test.Host.WindowOrigin(*Popup), (TPoint{300, 400}));
   EXPECT_FALSE(Test.Host.HasTaskbarButton(*Popup));
   Popup->Close();
-  Popup->Popup({1900, 1030});
-  EXPECT_EQ(Test.Host.WindowOrigin(*Popup), (TPoint{1800, 960}));
+  Popup->Popup({1900, 1060});
+  EXPECT_EQ(Test.Host.WindowOrigin(*Popup), (TPoint{1780, 980}));
 }
 
 // The press that closes a popup is spent: the button under it is not clicked.

@@ -262,6 +262,23 @@ TEST_F(PopupMenuTest, PointerHighlightsItemsAndRepaintsOnlyTheTwoThatChange) {
   EXPECT_EQ(SelectedName(window), "(none)");
 }
 
+// As on every menu of the desktop, the highlight goes with the pointer: off the menu and on its
+// frame nothing is lit.
+TEST_F(PopupMenuTest, PointerLeavingTheItemsTakesTheHighlightAway) {
+  AddFileItems();
+  Open(300, 200);
+  TMenuWindow& window = Level(1);
+  for (const TPoint away : {TPoint{-30, 10}, TPoint{60, 400}, TPoint{0, 5}}) {
+    SCOPED_TRACE(testing::Message() << away.X << "," << away.Y);
+    MoveTo(window, "Open");
+    ASSERT_EQ(SelectedName(window), "Open");
+    Draws.clear();
+    Test.Host.MoveMouse(window, away.X, away.Y);
+    EXPECT_EQ(SelectedName(window), "(none)");
+    EXPECT_EQ(Names(Draws), (std::vector<std::string>{"Open"}));
+  }
+}
+
 TEST_F(PopupMenuTest, ArrowKeysSkipSeparatorsAndDisabledItemsAndWrapRound) {
   AddFileItems();
   Open(300, 200);
@@ -315,7 +332,7 @@ TEST_F(PopupMenuTest, EscapeOrAClickElsewhereClosesWithoutRunningAnything) {
   EXPECT_TRUE(Chosen.empty());
 }
 
-TEST_F(PopupMenuTest, OpensAtThePointerKeptInsideTheWorkArea) {
+TEST_F(PopupMenuTest, OpensAtThePointerWhereItFitsOnTheScreen) {
   AddFileItems();
   struct Case {
     TPoint pointer;
@@ -323,8 +340,9 @@ TEST_F(PopupMenuTest, OpensAtThePointerKeptInsideTheWorkArea) {
   };
   const Case cases[] = {
       {{300, 200}, {300, 200}},
-      {{1900, 200}, {1920 - 122, 200}},
-      {{1900, 1030}, {1920 - 122, 1040 - 72}},
+      {{300, 1030}, {300, 1030 - 72}},  // no room below: above the pointer, not moved up
+      {{1900, 200}, {1900 - 122, 200}},
+      {{1900, 1060}, {1900 - 122, 1060 - 72}},
   };
   for (const Case& c : cases) {
     Open(c.pointer.X, c.pointer.Y);
@@ -380,6 +398,19 @@ TEST_F(SubMenuTest, PointerOpensTheSubMenuBesideItsItemAndClosesItOnAnother) {
   EXPECT_EQ(Chosen, (std::vector<std::string>{"a.txt"}));
   EXPECT_FALSE(Menu.IsOpen());
   EXPECT_FALSE(Test.Host.IsShowing(sub));
+}
+
+// Off both menus, the sub-menu's highlight goes; the item it came from stays lit.
+TEST_F(SubMenuTest, PointerLeavingKeepsOnlyTheWayToAnOpenSubMenuLit) {
+  Open(300, 200);
+  TMenuWindow& top = Level(1);
+  MoveTo(top, "Recent");
+  TMenuWindow& sub = Level(2);
+  MoveTo(sub, "b.txt");
+  Test.Host.MoveMouse(sub, 300, 200);
+  EXPECT_EQ(SelectedName(sub), "(none)");
+  EXPECT_EQ(SelectedName(top), "Recent");
+  EXPECT_TRUE(Test.Host.IsShowing(sub));
 }
 
 // With the pointer grabbed, the desktop sends every move to the newest popup.

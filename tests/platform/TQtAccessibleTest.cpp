@@ -55,7 +55,7 @@ protected:
 
   QAccessibleInterface* Window() const { return QAccessible::queryAccessibleInterface(&dynamic_cast<QWidget&>(Form->Peer())); }
 
-  TQtHost Host{Argc, Argv};
+  TQtHost Host{Argc, Argv, "org.example.blinkshot"};
   TApplication App{Host};
   TForm* Form = nullptr;
   TLabel* Title = nullptr;

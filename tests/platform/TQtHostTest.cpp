@@ -26,7 +26,7 @@ char Name[] = "TQtHostTest";
 char* Argv[] = {Name, nullptr};
 
 TEST(TQtHostFirstFrame, WorkWaitsForTheFirstPaintAndIsDroppedWithItsContext) {
-  TQtHost host{Argc, Argv};
+  TQtHost host{Argc, Argv, "org.example.blinkshot"};
   TApplication application{host};
   std::vector<std::string> ran;
   QObject context;
@@ -51,7 +51,7 @@ TEST(TQtHostFirstFrame, WorkWaitsForTheFirstPaintAndIsDroppedWithItsContext) {
 // The window's icon comes once the window is on the screen, in each size the program carries,
 // with the pixels of its pictures.
 TEST(TQtHostFirstFrame, AWindowsIconFollowsItsFirstFrame) {
-  TQtHost host{Argc, Argv};
+  TQtHost host{Argc, Argv, "org.example.blinkshot"};
   TApplication application{host};
   TForm* form = nullptr;
   application.CreateForm(form);

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/TWindowPeer.h"
 #include "platform/controls/TPaintBox.h"
 #include "platform/qt/TQtHost.h"
+#include "platform/qt/TQtWindow.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ protected:
     Send(QEvent::MouseButtonRelease, time + 5, x);
   }
 
-  TQtHost Host{Argc, Argv};
+  TQtHost Host{Argc, Argv, "org.example.blinkshot"};
   TApplication App{Host};
   TForm* Form = nullptr;
   std::vector<std::string> Log;
@@ -103,6 +105,42 @@ TEST_F(QtWindowTest, EscapeClosesAPopup) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(&Window(*popup), &escape);
   EXPECT_FALSE(popup->Visible());
+}
+
+// The window manager learns from Qt that a modal form is a dialog of its owner: a window of the
+// dialog type, Qt's child of the owner's window and modal to it alone, so that popups and the
+// tray's icon stay usable. Its tooltips show whether or not it is the active window.
+TEST_F(QtWindowTest, AModalFormIsADialogOfItsOwnersWindowAlone) {
+  TForm* dialog = nullptr;
+  App.CreateForm(dialog);
+  dialog->SetClientSize(100, 50);
+  QWidget& window = Window(*dialog);
+  EXPECT_EQ(window.windowType(), Qt::Window);
+  dialog->Peer().SetModalOwner(&Form->Peer());
+  EXPECT_TRUE(window.isWindow());
+  EXPECT_EQ(window.windowType(), Qt::Dialog);
+  EXPECT_EQ(window.parentWidget(), &Window(*Form));
+  EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
+  dialog->Peer().SetModalOwner(nullptr);
+  EXPECT_EQ(window.windowModality(), Qt::NonModal);
+}
+
+// Qt deletes a window's children with it; a dialog's window belongs to its form all the same, and
+// outlives an owner that goes first.
+TEST_F(QtWindowTest, ADialogsWindowOutlivesItsOwnersWindow) {
+  TForm* owner = nullptr;
+  TForm* dialog = nullptr;
+  App.CreateForm(owner);
+  App.CreateForm(dialog);
+  auto ownerWindow = std::make_unique<TQtWindow>(Host, *owner);
+  dialog->Peer().SetModalOwner(ownerWindow.get());
+  ASSERT_EQ(Window(*dialog).parentWidget(), ownerWindow.get());
+  ownerWindow.reset();
+  EXPECT_EQ(Window(*dialog).parentWidget(), nullptr);
+  dialog->SetClientSize(120, 60);  // makes the frame anew
+  dialog->Show();
+  EXPECT_TRUE(Window(*dialog).isVisible());
 }
 
 TEST_F(QtWindowTest, MinimisingIsReportedOnce) {
