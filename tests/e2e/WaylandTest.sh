@@ -14,9 +14,16 @@ CHILDREN+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] || fail "weston did not start"
 
+# Qt draws the window's frame here itself, with a decoration plugin that keeps memory in its own
+# globals and is unloaded at exit; LeakSanitizer, which can no longer see the plugin then, calls
+# that memory lost. The frame is all Qt's, so a sanitizer build runs without it; the normal
+# build's run keeps it.
+decoration=()
+if ldd "$PROGRAM" | grep -q libasan; then decoration=(QT_WAYLAND_DISABLE_WINDOWDECORATION=1); fi
+
 # Qt's Wayland log says when the compositor configures the window: it is on the screen then.
 env -u DISPLAY WAYLAND_DISPLAY=wayland-blinkshot QT_QPA_PLATFORM=wayland XDG_DATA_HOME="$WORK/data" \
-  QT_LOGGING_RULES='qt.qpa.wayland=true' \
+  QT_LOGGING_RULES='qt.qpa.wayland=true' "${decoration[@]}" \
   "$PROGRAM" >"$WORK/blinkshot.log" 2>&1 &
 PID=$!
 CHILDREN+=($PID)

@@ -279,8 +279,9 @@ long PeakMemoryKb() {
 // A huge foreign value once cost twice its size in memory before its error was shown. Text is
 // the harder case: SQLite must load a text to tell its length in characters.
 TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
-  // Large beside what the test process holds, small enough to make quickly.
-  constexpr long Size = 8L << 20;
+  // Large beside what the test process holds, small enough to make quickly. Loading it even once
+  // would cost all of it; the reading itself may take a few MiB, more under the sanitizers.
+  constexpr long Size = 12L << 20;
   const std::string size = std::to_string(Size);
   const std::pair<const char*, std::string> values[] = {{"blob", "zeroblob(" + size + ")"},
                                                         {"text", "printf('%.*c', " + size + ", 'x')"}};
@@ -293,7 +294,7 @@ TEST_F(TRegistryTest, AHugeValueFailsWithoutBeingLoaded) {
     SCOPED_TRACE(name);
     ExpectReadEveryWay(name, "Failed to get data for '" + std::string(name) + "'", std::nullopt);
   }
-  EXPECT_LT(PeakMemoryKb() - before, Size / 1024 / 4);
+  EXPECT_LT(PeakMemoryKb() - before, Size / 1024 / 2);
 }
 
 TEST_F(TRegistryTest, OpeningReadOnlyReadsButNeitherCreatesNorWrites) {
