@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 
 #include "game/ScoreCsv.h"
 #include "game/ScoreStore.h"
@@ -118,20 +119,28 @@ void TPendingScores::TakeJournalAfterStart() { JournalTimer->SetEnabled(true); }
 
 void TPendingScores::TakeJournal() {
   TJournalFile journal(PendingJournalPath());
-  std::unordered_set<std::string> names;
-  for (const TScore& score : Scores) names.insert(score.Name);
+  std::unordered_map<std::string, int> taken;
+  for (const TScore& score : Scores) taken.emplace(score.Name, score.Value);
   std::vector<std::string> rejected;
   std::string firstWhy;
   for (const std::string& line : journal.Read()) {
     TScore score;
     std::string why;
-    if (!ParseJournalLine(line, score, why)) {
+    bool game = ParseJournalLine(line, score, why);
+    const auto [first, added] = game ? taken.emplace(score.Name, score.Value) : std::pair{taken.end(), false};
+    // Only one score can be the game's: the first stays, and a second that differs is set aside
+    // rather than left in the journal to come back at every start.
+    if (game && !added && first->second != score.Value) {
+      game = false;
+      why = "a second score for a game the journal already holds";
+    }
+    if (!game) {
       if (rejected.empty()) firstWhy = why;
       rejected.push_back(line);
       continue;
     }
     InJournal = true;
-    if (names.insert(score.Name).second) Scores.push_back(score);
+    if (added) Scores.push_back(score);
   }
   if (!rejected.empty()) RejectLines(journal, rejected, "the first: " + firstWhy);
   WriteWaiting();

@@ -1,6 +1,7 @@
 // Any bytes as the journal of scores that waited for the store, taken up as a start takes it:
-// every line is stored as a game or set aside whole, a game already stored keeps its score, and
-// nothing reaches the store that is not a game the program could have played.
+// every line is stored as a game or set aside whole, a game already stored keeps its score, a
+// second score for a game in the journal is set aside, and nothing reaches the store that is not
+// a game the program could have played.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,15 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string journal = PendingJournalPath();
   std::ofstream(journal, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const std::vector<std::string> lines = TJournalFile(journal).Read();
+  // The first line for a game is its score; a line that is no game, or another score for a game
+  // already named, is set aside.
   std::set<std::string> games, rejected;
+  std::map<std::string, int> firstScores;
   for (const std::string& line : lines) {
     TPendingScores::TScore score;
     std::string why;
     if (ParseJournalLine(line, score, why)) {
-      games.insert(score.Name);
-    } else {
-      rejected.insert(line);
+      const auto [first, added] = firstScores.emplace(score.Name, score.Value);
+      if (added || first->second == score.Value) {
+        games.insert(score.Name);
+        continue;
+      }
     }
+    rejected.insert(line);
   }
 
   TTestHost host;

@@ -376,6 +376,21 @@ TEST_F(PendingScoresTest, JournalLinesThatAreNoGameAreSetAsideAndAStoredGameKeep
   EXPECT_TRUE(Host.MessageBoxes.empty());
 }
 
+// Two lines for one game with two scores: the first is the game's, and the other is set aside
+// instead of staying in the journal to come back at every start.
+TEST_F(PendingScoresTest, ASecondScoreForAGameInTheJournalIsSetAside) {
+  MakeStore();
+  const std::string game = "2026*12*16*20*00*00*000";
+  std::ofstream(Journal, std::ios::binary) << game << " 4\n" << game << " 4\n" << game << " 6\n";
+  chmod(Journal.c_str(), 0600);
+  testing::internal::CaptureStderr();
+  Start();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(StoredScores(), (TScores{{game, 4}}));
+  EXPECT_FALSE(std::filesystem::exists(Journal));
+  EXPECT_EQ(TJournalFile(Journal + ".rejected").Read(), std::vector<std::string>{game + " 6"});
+}
+
 // A journal at its size limit is taken up after the first frame, in one go.
 TEST_F(PendingScoresTest, AFullJournalIsTakenUpAfterTheFirstFrameInOneTransaction) {
   MakeStore();
