@@ -122,6 +122,7 @@ void TPendingScores::TakeJournal() {
   std::unordered_map<std::string, int> taken;
   for (const TScore& score : Scores) taken.emplace(score.Name, score.Value);
   std::vector<std::string> rejected;
+  std::vector<std::string> loose;  // games written otherwise than the journal writes them
   std::string firstWhy;
   for (const std::string& line : journal.Read()) {
     TScore score;
@@ -141,7 +142,11 @@ void TPendingScores::TakeJournal() {
     }
     InJournal = true;
     if (added) Scores.push_back(score);
+    if (line != JournalLine(score)) loose.push_back(line);
   }
+  // A game written another way ("020" for 20) would never match the line that removes it once it
+  // is stored: it is written in the journal's own way first, and only then the other line goes.
+  if (!loose.empty() && journal.Add(JournalLines(Scores))) journal.Remove(loose);
   if (!rejected.empty()) RejectLines(journal, rejected, "the first: " + firstWhy);
   WriteWaiting();
 }

@@ -391,6 +391,18 @@ TEST_F(PendingScoresTest, ASecondScoreForAGameInTheJournalIsSetAside) {
   EXPECT_EQ(TJournalFile(Journal + ".rejected").Read(), std::vector<std::string>{game + " 6"});
 }
 
+// A score written with leading zeros is the same game's score, and once stored it leaves the
+// journal like any other instead of being read again at every start.
+TEST_F(PendingScoresTest, AGameWrittenWithLeadingZerosLeavesTheJournalOnceStored) {
+  MakeStore();
+  const std::string game = "2026*12*16*20*00*00*000";
+  std::ofstream(Journal, std::ios::binary) << game << " 020\n";
+  chmod(Journal.c_str(), 0600);
+  Start();
+  EXPECT_EQ(StoredScores(), (TScores{{game, 20}}));
+  EXPECT_FALSE(std::filesystem::exists(Journal));
+}
+
 // A journal at its size limit is taken up after the first frame, in one go.
 TEST_F(PendingScoresTest, AFullJournalIsTakenUpAfterTheFirstFrameInOneTransaction) {
   MakeStore();
