@@ -213,9 +213,12 @@ screenshot_root() {
 open_tray_menu() {
   local box="" band=DDE7EE
   xdotool mousemove "$1" "$2" click 3
-  for _ in $(seq 50); do
+  for attempt in $(seq 50); do
     screenshot_root "$WORK/menu.ppm"
     box=$(screen "$WORK/menu.ppm" box "$band" $(($1 - 400)) $(($2 - 400)) $(($1 + 100)) $(($2 + 30))) && break
+    # A slow (sanitizer) build once lost the first right click on an icon just embedded: after a
+    # few seconds without a menu the icon is clicked again, as a player would.
+    if [ $((attempt % 15)) = 0 ]; then xdotool mousemove "$1" "$2" click 3; fi
     sleep 0.2
   done
   [ -n "$box" ] || fail "no menu after a right click on the icon"
