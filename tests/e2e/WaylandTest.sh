@@ -14,16 +14,17 @@ CHILDREN+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] || fail "weston did not start"
 
-# Qt draws the window's frame here itself, with a decoration plugin that keeps memory in its own
-# globals and is unloaded at exit; LeakSanitizer, which can no longer see the plugin then, calls
-# that memory lost. The frame is all Qt's, so a sanitizer build runs without it; the normal
-# build's run keeps it.
-decoration=()
-if ldd "$PROGRAM" | grep -q libasan; then decoration=(QT_WAYLAND_DISABLE_WINDOWDECORATION=1); fi
+# Under the sanitizers, Qt's Wayland plugins (the window frame, the EGL buffer integration and the
+# drivers they load) keep memory in their own globals and are unloaded at exit; LeakSanitizer,
+# which can no longer see them then, calls that memory lost, a different allocation from run to
+# run. Leaks of our own code are looked for by every other test of the same build, so this run
+# looks for everything but leaks.
+leaks=()
+if ldd "$PROGRAM" | grep -q libasan; then leaks=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"); fi
 
 # Qt's Wayland log says when the compositor configures the window: it is on the screen then.
 env -u DISPLAY WAYLAND_DISPLAY=wayland-blinkshot QT_QPA_PLATFORM=wayland XDG_DATA_HOME="$WORK/data" \
-  QT_LOGGING_RULES='qt.qpa.wayland=true' "${decoration[@]}" \
+  QT_LOGGING_RULES='qt.qpa.wayland=true' "${leaks[@]}" \
   "$PROGRAM" >"$WORK/blinkshot.log" 2>&1 &
 PID=$!
 CHILDREN+=($PID)
