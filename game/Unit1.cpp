@@ -262,7 +262,8 @@ void TForm1::FormPaint(TObject*) {
 
 std::string TForm1::AccessibleDescription() const { return Timer1->Enabled() ? CountdownText() : std::string(); }
 
-// The graph is read afresh at every paint, so that scores written by another running copy show.
+// The graph is read again at every paint where the store has changed, so that scores written by
+// another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
   TRegistry store;
   // Making the scores key waits for another process's write; the paint does not.
@@ -271,7 +272,8 @@ void TForm1::PaintBox1Paint(TObject*) {
   if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
   TShownScores shown;
   try {
-    shown = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);
+    // The box is the lowest of the window's controls, on the window's background.
+    shown = KeptGraph.Draw(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, Color(), store);
   } catch (const TPlatformError&) {
     // Showing the message repaints the graph, which would fail the same way and show it again
     // without end: it is shown once each time the graph comes up.

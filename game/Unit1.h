@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/KeptScoreGraph.h"
 #include "platform/TForm.h"
 
 class TImageList;
@@ -93,6 +94,7 @@ private:
   void BeginGraphShowing();
 
   bool ScoreErrorReported = false;  // in this showing of the graph
+  TKeptScoreGraph KeptGraph;
   std::int64_t TimeUpTick = 0;      // ms, when the last game ended
 };
 
