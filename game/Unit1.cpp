@@ -39,6 +39,9 @@ namespace {
 // The ticks left, as the corner of the window shows them while a game runs.
 std::string CountdownText() { return std::to_string(static_cast<long long>(std::trunc(TimeLeft))); }
 
+// Where the countdown is written while a game runs.
+constexpr TPoint CountdownAt{10, 10};
+
 // The big score's colour until the theme gives it one: light grey.
 constexpr TColor DesignScoreColor = 0x00C5C5C5;
 
@@ -257,7 +260,17 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::FormPaint(TObject*) {
   if (!Timer1->Enabled()) return;
-  Canvas().TextOut(10, 10, CountdownText());
+  Canvas().TextOut(CountdownAt.X, CountdownAt.Y, CountdownText());
+}
+
+// A tick changes a few digits: repainting the whole window for them cost most of a game's time.
+TRect TForm1::CountdownArea(const std::string& before, const std::string& after) const {
+  TBitmap scratch(1, 1);
+  TCanvas canvas(scratch);
+  canvas.Font = Font();
+  const int right = std::max(canvas.TextInkRight(before), canvas.TextInkRight(after));
+  const int bottom = std::max(canvas.TextHeight(before), canvas.TextHeight(after));
+  return {CountdownAt.X, CountdownAt.Y, CountdownAt.X + right, CountdownAt.Y + bottom};
 }
 
 std::string TForm1::AccessibleDescription() const { return Timer1->Enabled() ? CountdownText() : std::string(); }
@@ -394,15 +407,18 @@ void TForm1::KX_Button3Click(TObject*) {
 void TForm1::KX_Button1Click(TObject* Sender) {
   auto* block = dynamic_cast<TControl*>(Sender);
   Randomize();
-  block->SetLeft(10 + Random(ClientWidth() - 30));
-  block->SetTop(10 + Random(ClientHeight() - 30));
+  const int left = 10 + Random(ClientWidth() - 30);
+  const int top = 10 + Random(ClientHeight() - 30);
+  // One move: the block's old place and its new one are repainted, and no place between.
+  block->SetBounds(left, top, block->Width(), block->Height());
   ++ClickCount;
   Timer1->SetEnabled(true);
 }
 
 void TForm1::Timer1Timer(TObject*) {
+  const std::string shown = CountdownText();
   TimeLeft -= 1.0;
-  Repaint();
+  RepaintArea(CountdownArea(shown, CountdownText()));
   if (TimeLeft > 0.0) return;
   TimeUpTick = GetTickCount64();
   Timer1->SetEnabled(false);

@@ -90,6 +90,8 @@ private:
   void ShowScreen(TScreen screen);
   // "START!", "Continue" or "Back", whichever the screen shows; none during a game.
   TKX_Button* ShownMainButton() const;
+  // What a countdown tick from before to after repaints: the ink of both.
+  TRect CountdownArea(const std::string& before, const std::string& after) const;
   // The graph comes up anew: a score it cannot read is reported once more.
   void BeginGraphShowing();
 

@@ -1,5 +1,7 @@
 #include "platform/qt/TQtWindow.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -196,9 +198,7 @@ void TQtWindow::Invalidate(const TRect& area) {
 void TQtWindow::RenderInvalidated() {
   RenderPosted = false;
   if (Unrendered.isEmpty()) return;
-  const QRect area = Unrendered.boundingRect();
-  Unrendered = QRegion();
-  const QRegion changed = RenderChanges(area);
+  const QRegion changed = RenderChanges(std::exchange(Unrendered, QRegion()));
   Unpresented += changed;
   update(changed);
 }
@@ -208,18 +208,20 @@ void TQtWindow::RenderInvalidated() {
 // be seen in both places, or wait in the old one for a later paint.
 void TQtWindow::RepaintNow(const TRect& area) {
   if (!isVisible()) return;
-  const QRect wanted = ToQRect(area) | Unrendered.boundingRect();
-  Unrendered = QRegion();
+  const QRegion wanted = std::exchange(Unrendered, QRegion()) + ToQRect(area);
   const QRegion due = RenderChanges(wanted) + Unpresented;
   if (!due.isEmpty()) repaint(due);
 }
 
 // What the buffer held after the last render is kept, so that a render is checked with one read
-// of what it rendered.
-QRegion TQtWindow::RenderChanges(const QRect& area) {
-  Form.Render(ToTRect(area));
+// of what it rendered. Each rectangle of the region is rendered on its own: a click invalidates
+// the block's old and new places, and the stretch between them, most of the window, is unchanged.
+QRegion TQtWindow::RenderChanges(const QRegion& areas) {
   QRegion changed;
-  for (const TRect& rect : Rendered.Update(Form.Buffer(), ToTRect(area))) changed += ToQRect(rect);
+  for (const QRect& area : areas) {
+    Form.Render(ToTRect(area));
+    for (const TRect& rect : Rendered.Update(Form.Buffer(), ToTRect(area))) changed += ToQRect(rect);
+  }
   return changed;
 }
 

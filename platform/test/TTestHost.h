@@ -95,6 +95,8 @@ public:
   // What the form's window shows now, and how many times a frame was presented.
   const TBitmap& Screen(const TForm& form) const;
   int FrameCount(const TForm& form) const;
+  // Every area the form was asked to render for its frames, in turn.
+  const std::vector<TRect>& RenderedAreas(const TForm& form) const;
   TColor ScreenPixel(const TForm& form, int x, int y) const;  // 0x00BBGGRR
   bool IsShowing(const TForm& form) const;
   bool IsMinimized(const TForm& form) const;
