@@ -17,23 +17,43 @@ TShownScores TKeptScoreGraph::Draw(TCanvas& canvas, TSize size, TColor backgroun
     return Shown;
   }
   Mark.reset();
-  TBitmap box(size.Width, size.Height, ColorToPixel(static_cast<std::uint32_t>(PlainColor(background))));
-  TCanvas boxCanvas(box);
+  // The box's buffer stays from one drawing to the next: a fresh one is faulted in page by page.
+  if (Box.Width != size.Width || Box.Height != size.Height) Box = TBitmap(size.Width, size.Height);
+  TCanvas boxCanvas(Box);
+  boxCanvas.Brush.Color = background;
+  boxCanvas.FillRect({0, 0, size.Width, size.Height});
   boxCanvas.Font = canvas.Font;
   try {
     Shown = DrawScoreGraph(boxCanvas, size, store);
   } catch (...) {
     // What was drawn before the failure, the frame, shows as it would have on the window.
-    Keep(box, background);
+    Keep(Box, background);
     CopyTo(canvas);
     throw;
   }
-  Keep(box, background);
+  Keep(Box, background);
   CopyTo(canvas);
   Mark = mark;
   Look = std::move(look);
   return Shown;
 }
+
+namespace {
+
+// The first pixel of row from x on that is not plain. Most of the box is background: it is
+// passed eight pixels at a time, with no branch inside the eight, which the compiler turns into
+// vector instructions; a pixel at a time, this search was most of a drawing's time.
+int NextChanged(const std::uint32_t* row, int x, int width, std::uint32_t plain) {
+  for (; x + 8 <= width; x += 8) {
+    std::uint32_t differs = 0;
+    for (int i = 0; i < 8; ++i) differs |= row[x + i] ^ plain;
+    if (differs != 0) break;
+  }
+  while (x < width && row[x] == plain) ++x;
+  return x;
+}
+
+}  // namespace
 
 void TKeptScoreGraph::Keep(const TBitmap& drawn, TColor background) {
   const std::uint32_t plain = ColorToPixel(static_cast<std::uint32_t>(PlainColor(background)));
@@ -41,11 +61,7 @@ void TKeptScoreGraph::Keep(const TBitmap& drawn, TColor background) {
   Pixels.clear();
   for (int y = 0; y < drawn.Height; ++y) {
     const std::uint32_t* row = drawn.Row(y);
-    for (int x = 0; x < drawn.Width;) {
-      if (row[x] == plain) {
-        ++x;
-        continue;
-      }
+    for (int x = NextChanged(row, 0, drawn.Width, plain); x < drawn.Width; x = NextChanged(row, x, drawn.Width, plain)) {
       const int left = x;
       for (; x < drawn.Width && row[x] != plain; ++x) Pixels.push_back(static_cast<TColor>(PixelToColor(row[x])));
       Runs.push_back({left, y, x - left});

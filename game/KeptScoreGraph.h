@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "game/ScoreGraph.h"
+#include "platform/TBitmap.h"
 #include "platform/TFont.h"
 #include "platform/store/TRegistry.h"
-
-struct TBitmap;
 
 class TKeptScoreGraph {
 public:
@@ -41,6 +40,7 @@ private:
   void Keep(const TBitmap& drawn, TColor background);
   void CopyTo(TCanvas& canvas) const;
 
+  TBitmap Box;  // what the last drawing was made on
   std::optional<TRegistry::TChangeMark> Mark;
   TLook Look;
   std::vector<TRun> Runs;
