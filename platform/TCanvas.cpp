@@ -439,7 +439,10 @@ void TCanvas::Draw(int x, int y, const TBitmap& picture) {
   }
 }
 
-void TCanvas::RemoveClipRegion() { Clip = DesignBoundsOf(Target); }
+void TCanvas::RemoveClipRegion() {
+  Clip = DesignBoundsOf(Target);
+  View = {};
+}
 
 TRect TCanvas::ClipRect() const { return DrawableArea().Offset(-Origin.X, -Origin.Y); }
 
