@@ -3,6 +3,8 @@
 // drawing again, and gives the same picture, as the box lies on the window's background.
 #include "game/KeptScoreGraph.h"
 
+#include <cmath>
+
 #include "kit/KX_Color.h"
 #include "kit/Translation.h"
 #include "platform/TBitmap.h"
@@ -10,15 +12,28 @@
 #include "platform/services/TLocale.h"
 
 TShownScores TKeptScoreGraph::Draw(TCanvas& canvas, TSize size, TColor background, TRegistry& store) {
+  // At a fractional scale a design edge inside the box can snap to another device pixel than the
+  // same edge inside the window: only whole scales give the window's pixels on a box of its own.
+  const TDeviceScale& scale = canvas.Scale();
+  if (scale.Factor != std::floor(scale.Factor)) {
+    Mark.reset();
+    return DrawScoreGraph(canvas, size, store);
+  }
   const std::optional<TRegistry::TChangeMark> mark = store.ChangeMark();
-  TLook look{size, background, canvas.Font, LineColor, FontColor, Translate(NoScoresText), DecimalSeparator()};
+  TLook look{size, scale.Factor, background, canvas.Font, LineColor, FontColor, Translate(NoScoresText),
+             DecimalSeparator()};
   if (mark && Mark == mark && Look == look) {
     CopyTo(canvas);
     return Shown;
   }
   Mark.reset();
   // The box's buffer stays from one drawing to the next: a fresh one is faulted in page by page.
-  if (Box.Width != size.Width || Box.Height != size.Height) Box = TBitmap(size.Width, size.Height);
+  const int width = scale.BufferSize(size.Width);
+  const int height = scale.BufferSize(size.Height);
+  if (Box.Width != width || Box.Height != height || Box.Scale.Factor != scale.Factor) {
+    Box = TBitmap(width, height);
+    Box.Scale = scale;
+  }
   TCanvas boxCanvas(Box);
   boxCanvas.Brush.Color = background;
   boxCanvas.FillRect({0, 0, size.Width, size.Height});
@@ -72,5 +87,5 @@ void TKeptScoreGraph::Keep(const TBitmap& drawn, TColor background) {
 void TKeptScoreGraph::CopyTo(TCanvas& canvas) const {
   auto pixel = Pixels.begin();
   for (const TRun& run : Runs)
-    for (int i = 0; i < run.Length; ++i) canvas.SetPixel(run.X + i, run.Y, *pixel++);
+    for (int i = 0; i < run.Length; ++i) canvas.SetDevicePixel(run.X + i, run.Y, *pixel++);
 }

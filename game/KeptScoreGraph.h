@@ -24,6 +24,7 @@ private:
   // Everything the picture and the words depend on besides the store's scores.
   struct TLook {
     TSize Size;
+    double Scale = 1;
     TColor Background = 0;
     TFont Font;
     TColor Line = 0;
@@ -32,7 +33,8 @@ private:
     std::string DecimalSeparator;
     friend bool operator==(const TLook&, const TLook&) = default;
   };
-  // The pixels the drawing changed in the box, row by row: each run's pixels in Pixels, in turn.
+  // The device pixels the drawing changed in the box, row by row: each run's pixels in Pixels,
+  // in turn.
   struct TRun {
     int X, Y, Length;
   };
@@ -40,7 +42,7 @@ private:
   void Keep(const TBitmap& drawn, TColor background);
   void CopyTo(TCanvas& canvas) const;
 
-  TBitmap Box;  // what the last drawing was made on
+  TBitmap Box;  // what the last drawing was made on, at the window's scale
   std::optional<TRegistry::TChangeMark> Mark;
   TLook Look;
   std::vector<TRun> Runs;
