@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <unordered_map>
 #include <utility>
 
@@ -165,10 +166,16 @@ bool TPendingScores::WriteWaiting() {
   if (ToldUnsaved) store.SetQuiet();
   bool busy = false;
   std::string failure;
+  // A store found damaged has been replaced by a fresh one, which the next try writes to; the
+  // player hears of the damage once the scores are safe.
+  std::exception_ptr damage;
   try {
     StoreAll(store, Scores);
   } catch (const TStoreBusy&) {
     busy = true;
+  } catch (const TStoreDamaged&) {
+    busy = true;
+    damage = std::current_exception();
   } catch (const TPlatformError& error) {
     failure = TranslateError(error);
   }
@@ -194,6 +201,7 @@ bool TPendingScores::WriteWaiting() {
     throw TPlatformError(SetDataFailed, newest);
   }
   RetryTimer->SetEnabled(true);
+  if (damage) std::rethrow_exception(damage);
   if (journalled || ToldUnsaved) return false;
   ToldUnsaved = true;
   const std::string message = FormatText(

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "game/ScoreStore.h"
@@ -63,6 +64,27 @@ std::optional<std::string> ReadScoreFile(const std::string& fileName, std::strin
   return text;
 }
 
+// Runs work on the store: nothing when it did its work, or how the command fails. A store that
+// work finds damaged has been moved aside, with what could be read saved in a fresh one: the
+// terminal hears so, and work runs again on the fresh store. Otherwise the store has said why.
+std::optional<TCommandResult> RunOnStore(
+    TRegistry& store, const std::function<void()>& work,
+    const std::string& busy = Translate("the score store is busy with another program; try again")) {
+  for (bool again = true;; again = false) {
+    try {
+      work();
+      return std::nullopt;
+    } catch (const TStoreBusy&) {
+      return Failure(busy);
+    } catch (const TStoreDamaged& damage) {
+      if (!damage.MovedTo || !again) return TCommandResult{"", "", 1};
+      SalvageMessage(store.Path(), *damage.MovedTo);
+    } catch (const TPlatformError&) {
+      return TCommandResult{"", "", 1};
+    }
+  }
+}
+
 }  // namespace
 
 TStoredScores ReadStoredScores(TRegistry& store) {
@@ -82,6 +104,8 @@ TStoredScores ReadStoredScores(TRegistry& store) {
     try {
       score = store.ReadInteger(name);
     } catch (const TStoreBusy&) {
+      throw;
+    } catch (const TStoreDamaged&) {
       throw;
     } catch (const TPlatformError&) {
       continue;  // the store has said why
@@ -117,14 +141,11 @@ TCommandResult ExportScores(TRegistry& store) {
   // Read-only, so that exporting never creates or changes a store; a store without scores, or
   // with none at all, exports the header alone, and one that cannot be read fails.
   TStoredScores scores;
-  try {
+  const std::optional<TCommandResult> failure = RunOnStore(store, [&] {
     store.OpenKeyReadOnly(ScoresKey);
     scores = ReadStoredScores(store);
-  } catch (const TStoreBusy&) {
-    return Failure(Translate("the score store is busy with another program; try again"));
-  } catch (const TPlatformError&) {
-    return {"", "", 1};
-  }
+  });
+  if (failure) return *failure;
   store.CloseKey();
   TCommandResult result{WriteScoreCsv(scores.Rows), "", 0};
   for (const std::string& note : scores.Skipped) result.Err += "blinkshot: " + note + "\n";
@@ -145,14 +166,14 @@ TCommandResult ImportScores(TRegistry& store, const std::string& fileName) {
   }
   if (store.Path().empty()) return Failure(Translate(NoStore));
   TImportCounts counts;
-  try {
-    store.OpenKey(ScoresKey, true);
-    counts = AddMissingScores(store, rows);
-  } catch (const TStoreBusy&) {
-    return Failure(Translate("the score store is busy with another program; nothing was imported, try again"));
-  } catch (const TPlatformError&) {
-    return {"", "", 1};  // the store has said why
-  }
+  const std::optional<TCommandResult> failure = RunOnStore(
+      store,
+      [&] {
+        store.OpenKey(ScoresKey, true);
+        counts = AddMissingScores(store, rows);
+      },
+      Translate("the score store is busy with another program; nothing was imported, try again"));
+  if (failure) return *failure;
   store.CloseKey();
   // Two numbers, each with its own plural: the sentence is made of two translated halves.
   // TRANSLATORS: the first half of "Added 3 scores; 2 were already there."; %s is a number.

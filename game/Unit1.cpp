@@ -244,6 +244,8 @@ void TForm1::FormCreate(TObject*) {
   // still reported.
   try {
     RecordProgramPath();
+  } catch (const TStoreDamaged& damage) {
+    TellSalvage(damage);
   } catch (const TPlatformError&) {
   }
   ApplyFormTheme(*this);

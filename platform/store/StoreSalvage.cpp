@@ -18,11 +18,6 @@
 
 namespace {
 
-bool IsDamage(int result) {
-  const int primary = result & 0xFF;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 // The date and time as YYYYMMDD-HHMMSS.
 std::string Stamp(const TDateTime& time) {
   char text[32];
@@ -110,6 +105,11 @@ std::map<std::int64_t, std::string> ReadDamagedKeys(sqlite3* database) {
 
 }  // namespace
 
+bool IsDamage(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 TDamage FindDamage(const std::string& path, std::string& reason) {
   TStoreFiles files;
   if (!AreOurFiles(path, O_RDONLY, false, files, reason)) return TDamage::None;
@@ -126,15 +126,19 @@ TDamage FindDamage(const std::string& path, std::string& reason) {
   return indexesAgree ? TDamage::None : TDamage::Indexes;
 }
 
-bool RebuildIndexes(const std::string& path) {
+int RebuildIndexes(const std::string& path) {
   std::string reason;
   bool busy = false;
   TStoreFiles files;
   sqlite3* database = OpenStore(path, &DefaultBusyTimeoutMs, reason, busy, files);
-  const bool rebuilt = database != nullptr && Execute(database, "REINDEX");
+  const int rebuilt = database == nullptr ? SQLITE_CANTOPEN : RebuildIndexes(database);
   sqlite3_close(database);
   return rebuilt;
 }
+
+int RebuildIndexes(sqlite3* database) { return sqlite3_exec(database, "REINDEX", nullptr, nullptr, nullptr); }
+
+bool ShowsDamage(int rebuild) { return IsDamage(rebuild) || (rebuild & 0xFF) == SQLITE_CONSTRAINT; }
 
 std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now) {
   const std::string base = path + ".corrupt-" + Stamp(now);

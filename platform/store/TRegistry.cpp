@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/StoreDatabase.h"
 #include "platform/store/StoreSalvage.h"
@@ -232,7 +233,9 @@ bool TRegistry::WriteValue(const std::string& name, int type, const std::string&
   if (State->Database == nullptr) Fail(SetDataFailed, name);
   State->Listing.Forget();
   State->Busy = false;
-  const int result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+  int result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+  if (result != SQLITE_DONE && Repair(result, SetDataFailed, name))
+    result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
   if (result != SQLITE_DONE) {
     State->Reason = sqlite3_errstr(result);
     State->Busy = IsBusy(result);
@@ -259,12 +262,32 @@ std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   TKeptConnection::Drop();
   const TDamage damage = FindDamage(State->DatabasePath, State->Reason);
   if (damage == TDamage::None) return std::nullopt;
-  if (damage == TDamage::Indexes && RebuildIndexes(State->DatabasePath) &&
+  if (damage == TDamage::Indexes && RebuildIndexes(State->DatabasePath) == SQLITE_OK &&
       FindDamage(State->DatabasePath, State->Reason) == TDamage::None)
     return std::nullopt;
+  return Salvage(now);
+}
+
+std::optional<std::string> TRegistry::Salvage(const TDateTime& now) {
+  CloseKey();
+  TKeptConnection::Drop();
   std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
   if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
   return movedTo;
+}
+
+// The start's check does not see an index go wrong later, and SQLite only finds out when a
+// statement follows an entry to a row that is not there. Rebuilding the indexes mends that at
+// once; a rebuild that finds two rows of one name, or damaged pages, shows the store damaged. A
+// read-only connection cannot rebuild: a connection of its own does, when the store may be
+// written at all.
+bool TRegistry::Repair(int result, const char* sentence, const std::string& name) {
+  if (!IsDamage(result) || State->Database == nullptr) return false;
+  State->Listing.Forget();
+  const int rebuilt = State->Files ? RebuildIndexes(State->Database) : RebuildIndexes(State->DatabasePath);
+  if (rebuilt == SQLITE_OK) return true;
+  if (!ShowsDamage(rebuilt)) return false;
+  throw TStoreDamaged(sentence, name, Salvage(Now()));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
@@ -285,16 +308,22 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
   if (const TListedValue* listed = State->Listing.Find(name)) {
     read = listed->Read;
   } else {
-    TStatement query(State->Database,
-                     (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
-    query.Bind(1, State->KeyId);
-    query.Bind(2, name);
-    const int step = query.Step();
+    const auto lookUp = [&] {
+      TStatement query(State->Database,
+                       (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
+      query.Bind(1, State->KeyId);
+      query.Bind(2, name);
+      const int step = query.Step();
+      if (step == SQLITE_ROW) read = IntegerRead(query);
+      if (step != SQLITE_ROW && step != SQLITE_DONE) State->Reason = sqlite3_errmsg(State->Database);
+      return step;
+    };
+    int step = lookUp();
+    if (Repair(step, GetDataFailed, name)) step = lookUp();
     if (step != SQLITE_ROW) {
-      State->Reason = step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database);
+      if (step == SQLITE_DONE) State->Reason = "no such value";
       Fail(GetDataFailed, name);
     }
-    read = IntegerRead(query);
   }
   if (read.Fault != TIntegerRead::TFault::None) ThrowReadError(name, read);
   return read.Value;
@@ -318,7 +347,8 @@ std::vector<std::string> TRegistry::GetValueNames() {
   State->Listing.Forget();
   std::vector<TListedValue> values;
   ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? ORDER BY name",
-             [&](std::string_view name, const TIntegerRead& read) { values.push_back({std::string(name), read}); });
+             [&](std::string_view name, const TIntegerRead& read) { values.push_back({std::string(name), read}); },
+             [&] { values.clear(); });
   std::vector<std::string> names;
   names.reserve(values.size());
   for (const TListedValue& value : values) names.push_back(value.Name);
@@ -332,17 +362,22 @@ void TRegistry::VisitIntegers(const TIntegerVisitor& visit) {
   ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values NOT INDEXED WHERE key_id = ?", visit);
 }
 
-void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit) {
+void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit, const std::function<void()>& restart) {
   if (State->Database == nullptr) return;
-  TStatement rows(State->Database, sql.c_str());
-  rows.Bind(1, State->KeyId);
-  int step;
-  while ((step = rows.Step()) == SQLITE_ROW) visit(rows.TextView(0), IntegerRead(rows));
-  // A listing cut short by a damaged page is not the end of the list: saying so is better than
-  // a graph of some of the scores with a wrong average.
-  if (step != SQLITE_DONE) {
-    State->Reason = sqlite3_errmsg(State->Database);
-    Fail(GetDataFailed, State->KeyPath);
+  const std::string key = State->KeyPath;
+  for (bool again = static_cast<bool>(restart);; again = false) {
+    int step;
+    {
+      TStatement rows(State->Database, sql.c_str());
+      rows.Bind(1, State->KeyId);
+      while ((step = rows.Step()) == SQLITE_ROW) visit(rows.TextView(0), IntegerRead(rows));
+      if (step == SQLITE_DONE) return;
+      State->Reason = sqlite3_errmsg(State->Database);
+    }
+    // A listing cut short by a damaged page is not the end of the list: saying so is better
+    // than a graph of some of the scores with a wrong average.
+    if (!Repair(step, GetDataFailed, key) || !again) Fail(GetDataFailed, key);
+    restart();
   }
 }
 

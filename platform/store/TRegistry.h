@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/TPlatformError.h"
@@ -20,6 +21,17 @@ enum class TOnConflict;
 class TStoreBusy : public TPlatformError {
 public:
   using TPlatformError::TPlatformError;
+};
+
+// A store that an operation found damaged beyond rebuilding its indexes. It has been moved aside
+// and what could still be read saved into a fresh store in its place, as at the start; MovedTo
+// is its new name, or nothing when it could not be moved. The message is that of the failed
+// operation.
+class TStoreDamaged : public TPlatformError {
+public:
+  TStoreDamaged(const char* sentence, const std::string& subject, std::optional<std::string> movedTo)
+      : TPlatformError(sentence, subject), MovedTo(std::move(movedTo)) {}
+  std::optional<std::string> MovedTo;
 };
 
 // What the store's failures say, with the value's or the key's name in place of %s.
@@ -113,7 +125,8 @@ public:
     bool Open = false;
   };
 
-  // An index that disagrees with its table is rebuilt. A store that SQLite finds corrupt or not
+  // An index that disagrees with its table is rebuilt, at the start and whenever an operation
+  // finds the store corrupt; one that cannot be rebuilt makes the store damaged. A store that SQLite finds corrupt or not
   // a database, or whose index cannot be rebuilt, is moved aside, with its journal, to
   // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
   // read is copied into a fresh store in its place. The new name of the damaged store, or
@@ -133,7 +146,15 @@ private:
   // looking the key up.
   void FailOpening(bool keyMissing, int lookup);
   // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
-  void ReadValues(const std::string& sql, const TIntegerVisitor& visit);
+  // When the store proves corrupt and its indexes are rebuilt, restart, where given, undoes the
+  // rows visited and the rows are read again.
+  void ReadValues(const std::string& sql, const TIntegerVisitor& visit, const std::function<void()>& restart = {});
+  // Whether result says that the store is corrupt and its indexes have now been rebuilt, so that
+  // the failed statement may run again. When the rebuild shows the store damaged, it is moved
+  // aside and salvaged, and TStoreDamaged thrown with the sentence about name.
+  bool Repair(int result, const char* sentence, const std::string& name);
+  // Moves the store aside and saves what can be read of it: its new name, or nothing.
+  std::optional<std::string> Salvage(const TDateTime& now);
   // Throws message, after one line on standard error with the store's path and the reason.
   // Throws the sentence, one of those below, about the value or key name.
   [[noreturn]] void Fail(const char* sentence, const std::string& name) const;

@@ -192,20 +192,6 @@ TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
   ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Scores)}).ExitCode, 0);
   DamageATablePage(path);
   const std::string damaged = FileBytes(path);
-  // Listing stops at the damaged page; that is an error, not the end of the list. So does the
-  // graph's pass over the scores.
-  const std::function<void(TRegistry&)> readings[] = {[](TRegistry& store) { store.GetValueNames(); },
-                                                      [](TRegistry& store) { TallyScores(store); }};
-  for (const auto& read : readings) {
-    TRegistry store;
-    ASSERT_TRUE(store.OpenKey(ScoresKey, false));
-    try {
-      read(store);
-      ADD_FAILURE() << "a damaged store was read without an error";
-    } catch (const TPlatformError& error) {
-      EXPECT_EQ(std::string(error.what()), "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
-    }
-  }
 
   App.Host.LocalTime = {2026, 12, 17, 9, 5, 7, 0};
   SalvageScoreStore();
@@ -233,6 +219,42 @@ TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
   // The fresh store is sound: the next start says nothing.
   SalvageScoreStore();
   EXPECT_EQ(App.Host.MessageBoxes.size(), 1u);
+
+  // A page damaged while the program runs: listing stops at it, and so does the graph's pass
+  // over the scores. That is damage, not the end of the list: the store is moved aside and
+  // salvaged at once, the reading fails, and the player hears of the salvage.
+  const struct {
+    const char* name;
+    std::function<void(TRegistry&)> read;
+  } readings[] = {{"a listing", [](TRegistry& store) { store.GetValueNames(); }},
+                  {"the graph's pass", [](TRegistry& store) { TallyScores(store); }}};
+  int attempt = 1;
+  for (const auto& reading : readings) {
+    SCOPED_TRACE(reading.name);
+    std::ofstream(path + ".planted", std::ios::binary) << damaged;
+    for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(path + journal);
+    std::filesystem::rename(path + ".planted", path);
+    TRegistry store;
+    ASSERT_TRUE(store.OpenKey(ScoresKey, false));
+    try {
+      reading.read(store);
+      ADD_FAILURE() << "a damaged store was read without an error";
+    } catch (const TStoreDamaged& damage) {
+      EXPECT_EQ(std::string(damage.what()), "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
+      ASSERT_TRUE(damage.MovedTo);
+      EXPECT_EQ(*damage.MovedTo, moved + "-" + std::to_string(++attempt));
+      EXPECT_EQ(FileBytes(*damage.MovedTo), damaged);
+      App.Host.MessageBoxes.clear();
+      testing::internal::CaptureStderr();
+      TellSalvage(damage);
+      testing::internal::GetCapturedStderr();
+      ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
+      EXPECT_TRUE(App.Host.MessageBoxes[0].Text.starts_with("The score store " + path + " was damaged. It has been moved to " +
+                                                            *damage.MovedTo))
+          << App.Host.MessageBoxes[0].Text;
+    }
+    EXPECT_EQ(StoredScores().size(), saved.size());
+  }
 }
 
 TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
@@ -308,6 +330,57 @@ TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvag
     std::ofstream(file) << "time,score\n" << IsoTime(planted) << ",7\n";
     EXPECT_EQ(ImportScores(store, file).Out, "Added 0 scores; 1 was already there.\n");
     EXPECT_EQ(StoredScores().size(), c.games);
+  }
+}
+
+// An index can go wrong while the program runs, after the start has checked it, and SQLite
+// only says so when a statement follows an entry to a row that is gone. The first that does
+// rebuilds the indexes; when they cannot be rebuilt, the store is moved aside and salvaged. Then
+// export and import see every game once.
+TEST_F(ScoreStoreTest, AnIndexThatGoesWrongAfterTheStartIsRebuiltOrTheStoreSalvaged) {
+  struct Case {
+    const char* name;
+    bool secondRow;  // a second row for a stored game too, which no index can take
+  };
+  const Case cases[] = {{"an entry for a row that is gone", false}, {"and a second row for a stored game", true}};
+  constexpr int Games = 50;
+  const std::string gone = "2000*01*01*00*00*00*010";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const std::string path = TRegistry::DefaultPath();
+    ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Games)}).ExitCode, 0);
+    App.Host.MessageBoxes.clear();
+    SalvageScoreStore();
+    ASSERT_TRUE(App.Host.MessageBoxes.empty());
+    ASSERT_EQ(RunTool("RawValues", {"deletebehindindex", path, ScoresKey, gone}).ExitCode, 0);
+    if (c.secondRow) {
+      ASSERT_EQ(RunTool("RawValues", {"putmisplaced", path, ScoresKey, "2000*01*01*00*00*00*025", "4", "07000000"}).ExitCode,
+                0);
+    }
+
+    TRegistry store;
+    testing::internal::CaptureStderr();
+    const TCommandResult exported = ExportScores(store);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exported.Status, 0) << told;
+    EXPECT_EQ(std::count(exported.Out.begin(), exported.Out.end(), '\n'), Games - 1 + 1);
+    const std::string movedTo = path + ".corrupt-20261217-120000";
+    EXPECT_EQ(std::filesystem::exists(movedTo), c.secondRow);
+    EXPECT_EQ(told, c.secondRow ? "blinkshot: The score store " + path + " was damaged. It has been moved to " + movedTo +
+                                      ", and 49 scores were saved in a new store.\n"
+                                : "");
+
+    std::ofstream file(folder.Path() + "/all.csv");
+    file << "time,score\n";
+    for (int index = 0; index < Games; ++index) file << IsoTime({2000, 1, 1, 0, 0, 0, index}) << "," << index + 1 << "\n";
+    file.close();
+    EXPECT_EQ(ImportScores(store, folder.Path() + "/all.csv").Out, "Added 1 score; 49 were already there.\n");
+    EXPECT_EQ(StoredScores().size(), std::size_t{Games});
+    const TToolResult check = RunTool("ScoreWriter", {"check", path});
+    ASSERT_FALSE(check.Lines.empty());
+    EXPECT_EQ(check.Lines[0], "ok");
   }
 }
 
