@@ -25,6 +25,7 @@
 
 #include "bench/BenchTable.h"
 #include "game/ScoreGraph.h"
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "game/ScoreTally.h"
 #include "kit/KX_Color.h"

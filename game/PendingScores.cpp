@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game/ScoreCsv.h"
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "kit/Translation.h"
 #include "platform/TDateTime.h"

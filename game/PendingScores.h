@@ -11,10 +11,6 @@
 
 class TTimer;
 
-// How long the window waits for another process's write before it keeps the data for later:
-// well within the time of one frame.
-constexpr int WindowBusyTimeout = 5;  // ms
-
 class TPendingScores : public TComponent {
 public:
   explicit TPendingScores(TComponent* owner);

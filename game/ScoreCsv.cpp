@@ -1,44 +1,15 @@
-// Reading and writing the scores file, and the two ways a game's end time is written.
+// Reading and writing the scores file, and the way its lines write a game's end time.
 #include "game/ScoreCsv.h"
 
 #include <map>
 
-#include "game/ScoreStore.h"
+#include "game/ScoreName.h"
 #include "kit/Translation.h"
 
 namespace {
 
 // '#' stands for a digit, anything else for itself; each run of digits is one field.
 constexpr std::string_view IsoPattern = "####-##-##T##:##:##.###";
-
-// The fields of text as they stand, whether or not they make a moment that exists.
-std::optional<TDateTime> ReadFields(std::string_view text, std::string_view pattern) {
-  if (text.size() != pattern.size()) return std::nullopt;
-  int fields[7] = {};
-  std::size_t field = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (pattern[i] != '#') {
-      if (text[i] != pattern[i]) return std::nullopt;
-      ++field;
-    } else if (text[i] >= '0' && text[i] <= '9') {
-      fields[field] = fields[field] * 10 + (text[i] - '0');
-    } else {
-      return std::nullopt;
-    }
-  }
-  return TDateTime{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
-}
-
-std::optional<TDateTime> ParseMoment(std::string_view text, std::string_view pattern) {
-  const std::optional<TDateTime> time = ReadFields(text, pattern);
-  return time && IsValidMoment(*time) ? time : std::nullopt;
-}
-
-int DaysInMonth(int year, int month) {
-  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
 
 std::string MissingHeader() { return FormatText(Translate("expected the header line '%s'"), {ScoreCsvHeader}); }
 
@@ -80,7 +51,7 @@ TScoreRow ParseRow(std::string_view line, const std::string& where) {
   const std::string_view scoreText = Unquote(line.substr(comma + 1));
   const std::optional<TDateTime> time = ParseIsoTime(timeText);
   if (!time) {
-    const bool shaped = ReadFields(timeText, IsoPattern).has_value();
+    const bool shaped = ReadMomentFields(timeText, IsoPattern).has_value();
     return fail(FormatText(shaped ? Translate("%s is not a valid date and time")
                                   : Translate("%s is not a time like 2009-03-07T14:05:09.045"),
                            {Quoted(timeText)}));
@@ -95,21 +66,12 @@ TScoreRow ParseRow(std::string_view line, const std::string& where) {
 
 }  // namespace
 
-bool IsValidMoment(const TDateTime& time) {
-  return time.Year >= 1000 && time.Year <= 9999 && time.Month >= 1 && time.Month <= 12 && time.Day >= 1 &&
-         time.Day <= DaysInMonth(time.Year, time.Month) && time.Hour >= 0 && time.Hour <= 23 && time.Minute >= 0 &&
-         time.Minute <= 59 && time.Second >= 0 && time.Second <= 59 && time.Millisecond >= 0 &&
-         time.Millisecond <= 999;
-}
-
-std::optional<TDateTime> ParseScoreValueName(std::string_view name) { return ParseMoment(name, ScoreValueNamePattern); }
-
 std::string IsoTime(const TDateTime& time) {
   return TwoDigits(time.Year) + "-" + TwoDigits(time.Month) + "-" + TwoDigits(time.Day) + "T" + TwoDigits(time.Hour) +
          ":" + TwoDigits(time.Minute) + ":" + TwoDigits(time.Second) + "." + ThreeDigits(time.Millisecond);
 }
 
-std::optional<TDateTime> ParseIsoTime(std::string_view text) { return ParseMoment(text, IsoPattern); }
+std::optional<TDateTime> ParseIsoTime(std::string_view text) { return ReadMoment(text, IsoPattern); }
 
 std::string WriteScoreCsv(std::span<const TScoreRow> rows) {
   std::string text(ScoreCsvHeader);

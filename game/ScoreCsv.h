@@ -28,15 +28,6 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Whether time is a moment that exists on the calendar, in a year of four digits: names of
-// other years would not sort in the order of the games.
-bool IsValidMoment(const TDateTime& time);
-// The form of the score value names of four-digit years, '#' standing for a digit. Such names
-// come in the order of their bytes in every locale: only their digits differ, and no locale
-// puts 0 to 9 in another order.
-inline constexpr std::string_view ScoreValueNamePattern = "####*##*##*##*##*##*###";
-// The moment a score value name stands for; nothing for a name the program would not write.
-std::optional<TDateTime> ParseScoreValueName(std::string_view name);
 // 2009-03-07T14:05:09.045, and back; nothing for any other text or a moment that does not exist.
 std::string IsoTime(const TDateTime& time);
 std::optional<TDateTime> ParseIsoTime(std::string_view text);

@@ -104,12 +104,6 @@ TLabelRun LabelledValues(std::int64_t min, std::int64_t max) {
 
 // ---- Scores ----
 
-void TScoreSummary::Add(std::int32_t score) {
-  Min = std::min(Min, score);
-  Max = std::max(Max, score);
-  Sum += score;
-}
-
 std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view decimalSeparator) {
   // Whole hundredths from the integer quotient and remainder: exact, where a real quotient
   // such as 0.29 can land a hair below and lose a hundredth, and free of overflow.
@@ -122,15 +116,6 @@ std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view d
   text += static_cast<char>('0' + fraction / 10);
   if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
   return text;
-}
-
-// ---- Names ----
-
-void SortStrings(std::span<std::string> list) {
-  // The store nearly always lists its names in order: one comparison per neighbour finds that,
-  // where sorting would first turn every name into a collation key.
-  const auto comesFirst = [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; };
-  if (!std::is_sorted(list.begin(), list.end(), comesFirst)) SortStringsCaseInsensitive(list);
 }
 
 // ---- Drawing ----

@@ -1,6 +1,5 @@
 // The score graph: its drawing on any canvas, and its arithmetic and text: where a score lands
-// in the box, which values get a label, how the average is written and how the value names are
-// put in order. The paint handler is TForm1::PaintBox1Paint.
+// in the box, which values get a label and how the average is written. The paint handler is TForm1::PaintBox1Paint.
 #pragma once
 
 #include <cstdint>
@@ -79,21 +78,6 @@ TLabelRun LabelledValues(std::int64_t min, std::int64_t max);
 
 // ---- Scores ----
 
-// min starts at the largest 32-bit value and max at 0, so max is never below 0.
-struct TScoreSummary {
-  std::int32_t Min = INT32_MAX;
-  std::int32_t Max = 0;
-  std::int64_t Sum = 0;
-
-  void Add(std::int32_t score);
-};
-
 // sum / count cut toward zero to whole hundredths, with trailing zeros of the hundredths left
 // out: 4.2, 12.5, 12, 12.33, 0.05. count is 1 or more.
 std::string AverageText(std::int64_t sum, std::int64_t count, std::string_view decimalSeparator);
-
-// ---- Names ----
-
-// Sorts UTF-8 strings ascending in place, ignoring case, in the order of the user's locale;
-// strings that compare equal keep their order.
-void SortStrings(std::span<std::string> list);

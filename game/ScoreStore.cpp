@@ -1,4 +1,4 @@
-// The score store's names and its two writes. Each write opens its own access to the store and
+// The score store's keys and its two writes. Each write opens its own access to the store and
 // closes it again, so several running copies of the program can share it.
 #include "game/ScoreStore.h"
 
@@ -6,29 +6,13 @@
 #include <optional>
 #include <stdexcept>
 
-#include "game/PendingScores.h"
+#include "game/ScoreName.h"
 #include "kit/Translation.h"
 #include "platform/TApplication.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/TRegistry.h"
 #include "platform/store/TerminalText.h"
-
-std::string TwoDigits(int n) {
-  const std::string digits = std::to_string(n);
-  return n < 10 ? "0" + digits : digits;
-}
-
-std::string ThreeDigits(int n) {
-  const std::string digits = TwoDigits(n);
-  return n < 100 ? "0" + digits : digits;
-}
-
-std::string ScoreValueName(const TDateTime& time) {
-  return TwoDigits(time.Year) + "*" + TwoDigits(time.Month) + "*" + TwoDigits(time.Day) + "*" +
-         TwoDigits(time.Hour) + "*" + TwoDigits(time.Minute) + "*" + TwoDigits(time.Second) + "*" +
-         ThreeDigits(time.Millisecond);
-}
 
 std::string SalvageMessage(const std::string& path, const std::string& movedTo) {
   TRegistry store(path);

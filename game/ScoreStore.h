@@ -12,13 +12,9 @@ struct TDateTime;
 inline constexpr const char* ProgramKey = "SOFTWARE\\QZ\\Blinkshot";
 inline constexpr const char* ScoresKey = "SOFTWARE\\QZ\\Blinkshot\\Scores";
 
-// n in decimal, with a leading "0" below 10. Longer numbers, such as years, keep all digits.
-std::string TwoDigits(int n);
-// n in decimal, padded with zeros to three digits below 100.
-std::string ThreeDigits(int n);
-// The value name a score is stored under: year*month*day*hour*minute*second*millisecond, so that
-// names of four-digit years sort in the order the games ended.
-std::string ScoreValueName(const TDateTime& time);
+// How long the window waits for another process's write before it keeps the data for later:
+// well within the time of one frame.
+constexpr int WindowBusyTimeout = 5;  // ms
 
 // Moves a damaged store aside and saves what can be read of it into a fresh one, telling the
 // player once in a message box which files and how many scores.

@@ -6,95 +6,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "game/ScoreCsv.h"
-#include "platform/services/TLocale.h"
+#include "game/ScoreName.h"
 #include "platform/store/TRegistry.h"
 
 namespace {
 
-// ---- Names in the score form ----
-
-constexpr std::size_t NameLength = ScoreValueNamePattern.size();
-// A name is read as three words of eight bytes, the last overlapping the second.
-constexpr std::size_t WordStarts[] = {0, 8, NameLength - 8};
-static_assert(NameLength > 16 && NameLength <= 24);
-
-// A name in the score form as three numbers that compare as its bytes do: its words, each read
-// with its first byte as the highest.
-using TNameKey = std::array<std::uint64_t, 3>;
-
-constexpr std::uint64_t EveryByte(std::uint8_t byte) { return 0x0101010101010101ull * byte; }
-
-// The eight characters of the form from start on as LoadWord loads a name's, each turned into a
-// byte by byteOf.
-template <typename TByteOf>
-constexpr std::uint64_t FormWord(std::size_t start, TByteOf byteOf) {
-  std::array<unsigned char, 8> bytes{};
-  for (std::size_t i = 0; i < 8; ++i) bytes[i] = byteOf(ScoreValueNamePattern[start + i]);
-  return std::bit_cast<std::uint64_t>(bytes);
-}
-
-// Whether the eight bytes of word follow the form from Start on: its separators where it has
-// them and a digit, 0x30 to 0x39, everywhere else. All eight are checked at once, in a quarter
-// of the time of a loop over the bytes; it runs for every stored score at every paint.
-template <std::size_t Start>
-bool FollowsForm(std::uint64_t word) {
-  constexpr std::uint64_t separators =
-      FormWord(Start, [](char form) -> unsigned char { return form == '#' ? 0 : 0xFF; });
-  constexpr std::uint64_t expected =
-      FormWord(Start, [](char form) -> unsigned char { return form == '#' ? 0 : static_cast<unsigned char>(form); });
-  constexpr std::uint64_t digits = ~separators;
-  const bool separatorsThere = (word & separators) == expected;
-  const bool highNibblesThree = (word & EveryByte(0xF0) & digits) == (EveryByte(0x30) & digits);
-  // A low nibble above 9 carries into bit 4 of its byte once 6 is added; no byte carries further.
-  const bool lowNibblesDecimal = (((word & EveryByte(0x0F)) + EveryByte(0x06)) & EveryByte(0x10) & digits) == 0;
-  return separatorsThere && highNibblesThree && lowNibblesDecimal;
-}
-
-// Swapping the bytes of a word turns its first byte from the lowest into the highest, and back.
-std::uint64_t FirstByteHighest(std::uint64_t word) {
-  return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
-}
-
-std::uint64_t LoadWord(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The key of name when it is in the score form; nothing otherwise.
-std::optional<TNameKey> ScoreNameKey(std::string_view name) {
-  if (name.size() != NameLength) return std::nullopt;
-  const std::uint64_t words[] = {LoadWord(name.data() + WordStarts[0]), LoadWord(name.data() + WordStarts[1]),
-                                 LoadWord(name.data() + WordStarts[2])};
-  if (!FollowsForm<WordStarts[0]>(words[0]) || !FollowsForm<WordStarts[1]>(words[1]) ||
-      !FollowsForm<WordStarts[2]>(words[2]))
-    return std::nullopt;
-  return TNameKey{FirstByteHighest(words[0]), FirstByteHighest(words[1]), FirstByteHighest(words[2])};
-}
-
-// The name key was made from.
-std::string NameOfKey(const TNameKey& key) {
-  std::string name(NameLength, '\0');
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const std::uint64_t word = FirstByteHighest(key[i]);
-    std::memcpy(name.data() + WordStarts[i], &word, sizeof word);
-  }
-  return name;
-}
-
 // ---- The newest of them ----
 
 struct TOwnScore {
-  TNameKey Key{};
+  TScoreNameKey Key{};
   std::int32_t Score = 0;
 };
 
@@ -141,13 +67,6 @@ struct TNamedScore {
   std::int32_t Score = 0;
 };
 
-// Whether SortStrings puts a before b in the store's whole listing: in the locale's order, and
-// names that compare equal there in the listing's order.
-bool ListedBefore(std::string_view a, std::string_view b) {
-  const int order = AnsiCompareText(a, b);
-  return order != 0 ? order < 0 : TRegistry::ListsBefore(a, b);
-}
-
 // The names of other forms that can still be among the newest. A million of them, kept, cost
 // hundreds of megabytes at every paint; only the last NewestScoreCount in the listing's order
 // can be drawn, so the rest are let go as soon as newer ones are known, and a name before all
@@ -182,13 +101,6 @@ struct TUnreadableValue {
   TRegistry::TIntegerRead Read;
 };
 
-// Puts names in the order SortStrings would give them in the store's whole listing: in the
-// listing's order first, which SortStrings keeps for names that compare equal.
-void SortAsInListing(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end(), TRegistry::ListsBefore);
-  SortStrings(names);
-}
-
 // The newest scores when names of other forms are stored: those names and the kept ones, in the
 // order sorting all names would give them. A name in the score form that was not kept has
 // NewestScoreCount kept names after it in every locale, so it cannot be among the newest.
@@ -200,7 +112,7 @@ std::vector<std::int32_t> NewestOfAllForms(std::span<const TOwnScore> own, std::
     names.push_back(other.Name);
     scoreOf.emplace(other.Name, other.Score);
   }
-  SortAsInListing(names);
+  SortAsListed(names);
   std::vector<std::int32_t> newest;
   const std::size_t count = std::min(names.size(), NewestScoreCount);
   for (std::size_t i = names.size() - count; i < names.size(); ++i) newest.push_back(scoreOf.at(names[i]));
@@ -211,13 +123,19 @@ std::vector<std::int32_t> NewestOfAllForms(std::span<const TOwnScore> own, std::
 [[noreturn]] void ThrowFirstReadError(TRegistry& store, const std::vector<TUnreadableValue>& unreadable) {
   std::vector<std::string> names;
   for (const TUnreadableValue& value : unreadable) names.push_back(value.Name);
-  SortAsInListing(names);
+  SortAsListed(names);
   const auto first = std::find_if(unreadable.begin(), unreadable.end(),
                                   [&](const TUnreadableValue& value) { return value.Name == names.front(); });
   store.ThrowReadError(first->Name, first->Read);
 }
 
 }  // namespace
+
+void TScoreSummary::Add(std::int32_t score) {
+  Min = std::min(Min, score);
+  Max = std::max(Max, score);
+  Sum += score;
+}
 
 TScoreTally TallyScores(TRegistry& store) {
   // A store that is there but could not be opened has scores nobody can see: saying there are
@@ -234,7 +152,7 @@ TScoreTally TallyScores(TRegistry& store) {
       return;
     }
     tally.Summary.Add(read.Value);
-    if (const std::optional<TNameKey> key = ScoreNameKey(name)) {
+    if (const std::optional<TScoreNameKey> key = ScoreNameKey(name)) {
       own.Offer({*key, read.Value});
     } else {
       others.Offer(name, read.Value);

@@ -6,12 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/ScoreGraph.h"
-
 class TRegistry;
 
 // The most recent games the graph draws.
 inline constexpr std::size_t NewestScoreCount = 50;
+
+// min starts at the largest 32-bit value and max at 0, so max is never below 0.
+struct TScoreSummary {
+  std::int32_t Min = INT32_MAX;
+  std::int32_t Max = 0;
+  std::int64_t Sum = 0;
+
+  void Add(std::int32_t score);
+};
 
 struct TScoreTally {
   std::int64_t Count = 0;  // every value under the key

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "kit/Translation.h"
 #include "platform/TPlatformError.h"
@@ -91,8 +92,7 @@ TStoredScores ReadStoredScores(TRegistry& store) {
   if (store.IsUnreadable()) store.ThrowUnreadable();
   TStoredScores scores;
   std::vector<std::string> names = store.GetValueNames();
-  // Names of four-digit years sort as the games ended; all of ours are digits and asterisks.
-  std::sort(names.begin(), names.end());
+  SortAsListed(names);
   for (const std::string& name : names) {
     const std::optional<TDateTime> time = ParseScoreValueName(name);
     if (!time) {

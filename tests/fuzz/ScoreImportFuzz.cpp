@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "game/ScoreTransfer.h"
 #include "platform/store/TRegistry.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "game/SmoothLine.h"
 #include "game/Unit1.h"
@@ -123,24 +124,6 @@ TEST(ScoreLabels, EveryDesignedLabelUpToTenThousandThenAtMostAThousand) {
   }
 }
 
-TScoreSummary Summarize(std::initializer_list<std::int32_t> scores) {
-  TScoreSummary summary;
-  for (const std::int32_t score : scores) summary.Add(score);
-  return summary;
-}
-
-TEST(ScoreSummary, MaxStartsAtZeroAndSumDoesNotWrap) {
-  const TScoreSummary low = Summarize({-5, -3});
-  EXPECT_EQ(low.Min, -5);
-  EXPECT_EQ(low.Max, 0);
-  EXPECT_EQ(low.Sum, -8);
-
-  const TScoreSummary high = Summarize({INT32_MAX, INT32_MAX, 1});
-  EXPECT_EQ(high.Min, 1);
-  EXPECT_EQ(high.Max, INT32_MAX);
-  EXPECT_EQ(high.Sum, 2LL * INT32_MAX + 1);
-}
-
 TEST(AverageText, CutsToHundredthsAndDropsTrailingZeros) {
   struct Case {
     std::int64_t sum, count;
@@ -158,41 +141,6 @@ TEST(AverageText, CutsToHundredthsAndDropsTrailingZeros) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sum << " / " << c.count);
     EXPECT_EQ(AverageText(c.sum, c.count, c.separator), c.expected);
-  }
-}
-
-// These run in the machine's locale, whatever it is: the digits and the letters a to c below
-// come in the same order in every locale. The order of other letters is tested with the
-// platform's locale functions.
-TEST(SortStrings, AscendingIgnoringCaseAndKeepingTies) {
-  std::vector<std::string> names = {"2026*12*17*12*01*00*000", "b", "B", "2009*03*07*14*05*09*045", "a", "C",
-                                    "A", "2026*01*05*08*00*00*999"};
-  SortStrings(names);
-  // Names that differ only in case keep their order: "b" came before "B", "a" before "A".
-  const std::vector<std::string> expected = {"2009*03*07*14*05*09*045", "2026*01*05*08*00*00*999",
-                                             "2026*12*17*12*01*00*000", "a", "A", "b", "B", "C"};
-  EXPECT_EQ(names, expected);
-}
-
-TEST(SortStrings, ListsInOrderStayAndOthersAreSorted) {
-  struct Case {
-    std::vector<std::string> list, expected;
-  };
-  const Case cases[] = {
-      {{}, {}},
-      {{"only"}, {"only"}},
-      {{"a", "B", "c"}, {"a", "B", "c"}},
-      {{"A", "a"}, {"A", "a"}},
-      // In byte order, but not once case is ignored.
-      {{"B", "a"}, {"a", "B"}},
-      {{"2026*03*01*10*00*02*000", "2026*03*01*10*00*10*000", "2026*03*01*10*00*01*000"},
-       {"2026*03*01*10*00*01*000", "2026*03*01*10*00*02*000", "2026*03*01*10*00*10*000"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.list));
-    std::vector<std::string> list = c.list;
-    SortStrings(list);
-    EXPECT_EQ(list, c.expected);
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "game/PendingScores.h"
 #include "game/ScoreCsv.h"
+#include "game/ScoreName.h"
 #include "game/ScoreTally.h"
 #include "game/ScoreTransfer.h"
 #include "platform/TDateTime.h"
@@ -28,62 +29,6 @@
 #include "tests/support/ToolProcess.h"
 
 namespace {
-
-TEST(ScoreStore, TwoDigitsPadsOnlyBelowTen) {
-  const struct {
-    int n;
-    const char* expected;
-  } cases[] = {{0, "00"}, {3, "03"}, {9, "09"}, {10, "10"}, {59, "59"}, {123, "123"}, {2009, "2009"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.n);
-    EXPECT_EQ(TwoDigits(c.n), c.expected);
-  }
-}
-
-TEST(ScoreStore, ThreeDigitsPadsBelowOneHundred) {
-  const struct {
-    int n;
-    const char* expected;
-  } cases[] = {{0, "000"}, {5, "005"}, {7, "007"}, {9, "009"}, {10, "010"},
-               {45, "045"}, {99, "099"}, {100, "100"}, {999, "999"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.n);
-    EXPECT_EQ(ThreeDigits(c.n), c.expected);
-  }
-}
-
-TEST(ScoreStore, ValueNamesJoinTheFieldsOfTheMoment) {
-  const struct {
-    TDateTime time;
-    const char* expected;
-  } cases[] = {
-      {{2009, 3, 7, 14, 5, 9, 45}, "2009*03*07*14*05*09*045"},
-      {{2026, 12, 17, 0, 0, 0, 0}, "2026*12*17*00*00*00*000"},
-      {{2026, 1, 1, 9, 9, 9, 7}, "2026*01*01*09*09*09*007"},
-      {{2010, 10, 31, 10, 10, 10, 10}, "2010*10*31*10*10*10*010"},
-      {{1999, 12, 31, 23, 59, 59, 999}, "1999*12*31*23*59*59*999"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expected);
-    EXPECT_EQ(ScoreValueName(c.time), c.expected);
-    EXPECT_EQ(ScoreValueName(c.time).size(), 23u);
-  }
-}
-
-// The graph sorts names as text and takes that as the order of the games; each step here
-// carries a field over from 9 to 10 or wraps it to its lowest value.
-TEST(ScoreStore, ValueNamesSortInTheOrderOfTheirMoments) {
-  const TDateTime moments[] = {
-      {2009, 9, 9, 9, 9, 9, 9},      {2009, 9, 9, 9, 9, 9, 10},     {2009, 9, 9, 9, 9, 9, 100},
-      {2009, 9, 9, 9, 9, 10, 0},     {2009, 9, 9, 9, 10, 0, 0},     {2009, 9, 9, 10, 0, 0, 0},
-      {2009, 9, 10, 0, 0, 0, 0},     {2009, 10, 1, 0, 0, 0, 0},     {2009, 12, 31, 23, 59, 59, 999},
-      {2010, 1, 1, 0, 0, 0, 0},
-  };
-  for (std::size_t i = 1; i < std::size(moments); ++i) {
-    SCOPED_TRACE(ScoreValueName(moments[i]));
-    EXPECT_LT(ScoreValueName(moments[i - 1]), ScoreValueName(moments[i]));
-  }
-}
 
 class ScoreStoreTest : public ::testing::Test {
 protected:

@@ -11,11 +11,13 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/ScoreGraph.h"
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
@@ -137,6 +139,24 @@ std::string DifferencesFor(const TNameSet& set) {
   TRegistry store(path);
   if (!store.OpenKey(ScoresKey, false)) return "the key did not open";
   return Differences(TallyScores(store), TallyOfAllNamesSorted(store));
+}
+
+TScoreSummary Summarize(std::initializer_list<std::int32_t> scores) {
+  TScoreSummary summary;
+  for (const std::int32_t score : scores) summary.Add(score);
+  return summary;
+}
+
+TEST(ScoreSummary, MaxStartsAtZeroAndSumDoesNotWrap) {
+  const TScoreSummary low = Summarize({-5, -3});
+  EXPECT_EQ(low.Min, -5);
+  EXPECT_EQ(low.Max, 0);
+  EXPECT_EQ(low.Sum, -8);
+
+  const TScoreSummary high = Summarize({INT32_MAX, INT32_MAX, 1});
+  EXPECT_EQ(high.Min, 1);
+  EXPECT_EQ(high.Max, INT32_MAX);
+  EXPECT_EQ(high.Sum, 2LL * INT32_MAX + 1);
 }
 
 TEST(ScoreTally, AgreesWithSortingEveryName) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/ScoreCsv.h"
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "platform/store/TRegistry.h"
 #include "tests/support/Languages.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"

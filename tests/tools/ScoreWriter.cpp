@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
