@@ -167,15 +167,17 @@ bool TPendingScores::WriteWaiting() {
   if (ToldUnsaved) store.SetQuiet();
   bool busy = false;
   std::string failure;
-  // A store found damaged has been replaced by a fresh one, which the next try writes to; the
-  // player hears of the damage once the scores are safe.
+  // A store found damaged has been replaced by a fresh one, which the next try writes to, or it
+  // could not be moved and takes nothing; the player hears of the damage once the scores are
+  // safe.
   std::exception_ptr damage;
   try {
     StoreAll(store, Scores);
   } catch (const TStoreBusy&) {
     busy = true;
-  } catch (const TStoreDamaged&) {
-    busy = true;
+  } catch (const TStoreDamaged& error) {
+    busy = error.Salvage.MovedTo.has_value();
+    if (!busy) failure = TranslateError(error);
     damage = std::current_exception();
   } catch (const TPlatformError& error) {
     failure = TranslateError(error);
@@ -199,6 +201,7 @@ bool TPendingScores::WriteWaiting() {
     // the player hears why once.
     Scores.clear();
     RetryTimer->SetEnabled(false);
+    if (damage) std::rethrow_exception(damage);
     throw TPlatformError(SetDataFailed, newest);
   }
   RetryTimer->SetEnabled(true);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
+#include <utility>
 
 #include "game/ScoreName.h"
 #include "kit/Translation.h"
@@ -14,15 +14,24 @@
 #include "platform/store/TRegistry.h"
 #include "platform/store/TerminalText.h"
 
-std::string SalvageMessage(const std::string& path, const std::string& movedTo) {
-  TRegistry store(path);
-  const std::size_t saved = store.OpenKey(ScoresKey, false) ? store.GetValueNames().size() : 0;
-  store.CloseKey();
-  const std::string sentence = TranslatePlural(
-      // TRANSLATORS: %1$s is the store's file, %2$s where it was moved, %3$s how many scores were saved.
-      "The score store %1$s was damaged. It has been moved to %2$s, and %3$s score was saved in a new store.",
-      "The score store %1$s was damaged. It has been moved to %2$s, and %3$s scores were saved in a new store.", saved);
-  const std::string message = FormatText(sentence, {path, movedTo, std::to_string(saved)});
+std::string SalvageMessage(const std::string& path, const TSalvage& salvage) {
+  std::string message;
+  if (salvage.MovedTo) {
+    TRegistry store(path);
+    const std::size_t saved = store.OpenKey(ScoresKey, false) ? store.GetValueNames().size() : 0;
+    store.CloseKey();
+    const std::string sentence = TranslatePlural(
+        // TRANSLATORS: %1$s is the store's file, %2$s where it was moved, %3$s how many scores were saved.
+        "The score store %1$s was damaged. It has been moved to %2$s, and %3$s score was saved in a new store.",
+        "The score store %1$s was damaged. It has been moved to %2$s, and %3$s scores were saved in a new store.", saved);
+    message = FormatText(sentence, {path, *salvage.MovedTo, std::to_string(saved)});
+  } else {
+    // TRANSLATORS: %1$s is the store's file, %2$s why it could not be moved, such as "every name
+    // for a copy beside it is taken".
+    message = FormatText(Translate("The score store %1$s is damaged and could not be moved aside (%2$s). Move it "
+                                   "elsewhere or remove it; until then, scores wait beside it to be stored."),
+                         {path, Translate(salvage.Why.c_str())});
+  }
   // The terminal keeps it after the box is gone, as it keeps every other failure of the store.
   std::fprintf(stderr, "blinkshot: %s\n", TerminalText(message, message.size()).c_str());
   return message;
@@ -30,17 +39,16 @@ std::string SalvageMessage(const std::string& path, const std::string& movedTo) 
 
 void SalvageScoreStore() {
   TRegistry store;
-  const std::optional<std::string> movedTo = store.SalvageIfDamaged(Now());
-  if (movedTo) TellSalvage(TStoreDamaged(GetDataFailed, ScoresKey, movedTo));
+  if (const std::optional<TSalvage> salvage = store.SalvageIfDamaged(Now())) TellSalvage(*salvage);
 }
 
-void TellSalvage(const TStoreDamaged& damage) {
-  if (!damage.MovedTo) {
-    Application->ShowException(std::runtime_error(TranslateError(damage)));
-    return;
-  }
-  // Shown as an error, but the program goes on with the fresh store.
-  Application->ShowException(TPlatformError(SalvageMessage(TRegistry::DefaultPath(), *damage.MovedTo)));
+void TellSalvage(const TSalvage& salvage) {
+  // A store that could not be moved is found damaged again by every operation: the player hears
+  // of it once.
+  static bool toldStuck = false;
+  if (!salvage.MovedTo && std::exchange(toldStuck, true)) return;
+  // Shown as an error, but the program goes on, with the fresh store where there is one.
+  Application->ShowException(TPlatformError(SalvageMessage(TRegistry::DefaultPath(), salvage)));
 }
 
 void RecordProgramPath() {

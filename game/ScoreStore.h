@@ -5,7 +5,7 @@
 #include <string>
 
 class TRegistry;
-class TStoreDamaged;
+struct TSalvage;
 struct TDateTime;
 
 // The program's keys under the current user's root.
@@ -20,11 +20,11 @@ constexpr int WindowBusyTimeout = 5;  // ms
 // player once in a message box which files and how many scores.
 void SalvageScoreStore();
 // Tells the player, in a message box and on standard error, that the user's store was found
-// damaged while the program ran and moved aside.
-void TellSalvage(const TStoreDamaged& damage);
-// What the store at path moved to movedTo says of itself: which files and how many scores were
-// saved. Also said on standard error.
-std::string SalvageMessage(const std::string& path, const std::string& movedTo);
+// damaged and what became of it: which files and how many scores were saved, or why it could
+// not be moved aside (once a run).
+void TellSalvage(const TSalvage& salvage);
+// What the damaged store at path became, as told; also said on standard error.
+std::string SalvageMessage(const std::string& path, const TSalvage& salvage);
 // Writes the running program's full path as the default value of the program's key. A store
 // busy with another process is left alone: the path is written again at the next start, and
 // the window does not wait.

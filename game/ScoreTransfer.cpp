@@ -103,8 +103,8 @@ std::optional<TCommandResult> RunOnStore(
     } catch (const TStoreBusy&) {
       return Failure(busy);
     } catch (const TStoreDamaged& damage) {
-      if (damage.MovedTo) SalvageMessage(store.Path(), *damage.MovedTo);
-      if (!damage.MovedTo || !again || !repeat()) return TCommandResult{"", "", 1};
+      SalvageMessage(store.Path(), damage.Salvage);
+      if (!damage.Salvage.MovedTo || !again || !repeat()) return TCommandResult{"", "", 1};
     } catch (const TPlatformError&) {
       return TCommandResult{"", "", 1};
     }

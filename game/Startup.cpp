@@ -16,7 +16,7 @@ void StartBlinkshot(TApplication& application) {
   application.OnException = [&application](TObject*, const std::exception& error) {
     // A store found damaged while the program ran has been moved aside: the player hears that,
     // not the operation that found it.
-    if (const auto* damage = dynamic_cast<const TStoreDamaged*>(&error)) return TellSalvage(*damage);
+    if (const auto* damage = dynamic_cast<const TStoreDamaged*>(&error)) return TellSalvage(damage->Salvage);
     application.ShowException(std::runtime_error(TranslateError(error)));
   };
   application.CreateForm(Form1);

@@ -245,7 +245,7 @@ void TForm1::FormCreate(TObject*) {
   try {
     RecordProgramPath();
   } catch (const TStoreDamaged& damage) {
-    TellSalvage(damage);
+    TellSalvage(damage.Salvage);
   } catch (const TPlatformError&) {
   }
   ApplyFormTheme(*this);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -140,18 +141,18 @@ int RebuildIndexes(sqlite3* database) { return sqlite3_exec(database, "REINDEX",
 
 bool ShowsDamage(int rebuild) { return IsDamage(rebuild) || (rebuild & 0xFF) == SQLITE_CONSTRAINT; }
 
-std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now) {
+TSalvage MoveAside(const std::string& path, const TDateTime& now) {
   const std::string base = path + ".corrupt-" + Stamp(now);
   for (int attempt = 1; attempt < 100; ++attempt) {
     const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       for (const char* suffix : {"-wal", "-shm"})
         renameat2(AT_FDCWD, (path + suffix).c_str(), AT_FDCWD, (target + suffix).c_str(), RENAME_NOREPLACE);
-      return target;
+      return {target, ""};
     }
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) return {std::nullopt, std::strerror(errno)};
   }
-  return std::nullopt;
+  return {std::nullopt, AsideNamesTaken};
 }
 
 bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {

@@ -6,6 +6,7 @@
 #include <string>
 
 struct TDateTime;
+struct TSalvage;
 struct sqlite3;
 
 // What is wrong with a store: its pages, when SQLite finds it corrupt or not a database; only
@@ -26,8 +27,8 @@ int RebuildIndexes(sqlite3* database);
 bool ShowsDamage(int rebuild);
 // Moves the store and its journal files to a new name beside it; the journal goes along, as it
 // may hold the newest scores and would otherwise be read into the fresh store. An earlier store
-// moved aside in the same second is never overwritten. The new name, or nothing.
-std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now);
+// moved aside in the same second is never overwritten. The new name, or why there is none.
+TSalvage MoveAside(const std::string& path, const TDateTime& now);
 // Copies every readable value whose key is known from the damaged store into a fresh one, in
 // one transaction.
 bool CopySalvage(const std::string& damagedPath, const std::string& freshPath);

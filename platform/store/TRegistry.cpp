@@ -256,7 +256,7 @@ void TRegistry::Fail(const char* sentence, const std::string& name) const {
   throw error;
 }
 
-std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
+std::optional<TSalvage> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
   // The damaged files may be moved aside: no connection may stay open on them.
   TKeptConnection::Drop();
@@ -268,12 +268,12 @@ std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   return Salvage(now);
 }
 
-std::optional<std::string> TRegistry::Salvage(const TDateTime& now) {
+TSalvage TRegistry::Salvage(const TDateTime& now) {
   CloseKey();
   TKeptConnection::Drop();
-  std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
-  if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
-  return movedTo;
+  TSalvage salvage = MoveAside(State->DatabasePath, now);
+  if (salvage.MovedTo) CopySalvage(*salvage.MovedTo, State->DatabasePath);
+  return salvage;
 }
 
 // The start's check does not see an index go wrong later, and SQLite only finds out when a

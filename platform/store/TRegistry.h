@@ -23,15 +23,21 @@ public:
   using TPlatformError::TPlatformError;
 };
 
-// A store that an operation found damaged beyond rebuilding its indexes. It has been moved aside
-// and what could still be read saved into a fresh store in its place, as at the start; MovedTo
-// is its new name, or nothing when it could not be moved. The message is that of the failed
-// operation.
+// What became of a damaged store: moved aside to a new name, with what could still be read saved
+// into a fresh store in its place, or left where it is, and why.
+struct TSalvage {
+  std::optional<std::string> MovedTo;
+  std::string Why;  // when it could not be moved: one of the sentences below, or the system's reason
+};
+inline constexpr const char* AsideNamesTaken = MarkedForTranslation("every name for a copy beside it is taken");
+
+// A store that an operation found damaged beyond rebuilding its indexes, and what became of it,
+// as at the start. The message is that of the failed operation.
 class TStoreDamaged : public TPlatformError {
 public:
-  TStoreDamaged(const char* sentence, const std::string& subject, std::optional<std::string> movedTo)
-      : TPlatformError(sentence, subject), MovedTo(std::move(movedTo)) {}
-  std::optional<std::string> MovedTo;
+  TStoreDamaged(const char* sentence, const std::string& subject, TSalvage salvage)
+      : TPlatformError(sentence, subject), Salvage(std::move(salvage)) {}
+  TSalvage Salvage;
 };
 
 // What the store's failures say, with the value's or the key's name in place of %s.
@@ -126,13 +132,14 @@ public:
   };
 
   // An index that disagrees with its table is rebuilt, at the start and whenever an operation
-  // finds the store corrupt; one that cannot be rebuilt makes the store damaged. A store that SQLite finds corrupt or not
-  // a database, or whose index cannot be rebuilt, is moved aside, with its journal, to
-  // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
-  // read is copied into a fresh store in its place. The new name of the damaged store, or
-  // nothing when the store is sound, missing, busy or cannot be read at all. Only a store whose
-  // files pass the file gate is looked at: anything else is not ours to move or to read.
-  std::optional<std::string> SalvageIfDamaged(const TDateTime& now);
+  // finds the store corrupt; one that cannot be rebuilt makes the store damaged. A store that
+  // SQLite finds corrupt or not a database, or whose index cannot be rebuilt, is moved aside,
+  // with its journal, to "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value
+  // that can still be read is copied into a fresh store in its place. What became of the
+  // damaged store, or nothing when the store is sound, missing, busy or cannot be read at all.
+  // Only a store whose files pass the file gate is looked at: anything else is not ours to move
+  // or to read.
+  std::optional<TSalvage> SalvageIfDamaged(const TDateTime& now);
 
   const std::string& Path() const;
   // The store file of the current user; empty when the user has no home folder, and no key
@@ -153,8 +160,8 @@ private:
   // the failed statement may run again. When the rebuild shows the store damaged, it is moved
   // aside and salvaged, and TStoreDamaged thrown with the sentence about name.
   bool Repair(int result, const char* sentence, const std::string& name);
-  // Moves the store aside and saves what can be read of it: its new name, or nothing.
-  std::optional<std::string> Salvage(const TDateTime& now);
+  // Moves the store aside and saves what can be read of it.
+  TSalvage Salvage(const TDateTime& now);
   // Throws message, after one line on standard error with the store's path and the reason.
   // Throws the sentence, one of those below, about the value or key name.
   [[noreturn]] void Fail(const char* sentence, const std::string& name) const;

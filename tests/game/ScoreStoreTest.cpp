@@ -186,16 +186,16 @@ TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
       ADD_FAILURE() << "a damaged store was read without an error";
     } catch (const TStoreDamaged& damage) {
       EXPECT_EQ(std::string(damage.what()), "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
-      ASSERT_TRUE(damage.MovedTo);
-      EXPECT_EQ(*damage.MovedTo, moved + "-" + std::to_string(++attempt));
-      EXPECT_EQ(FileBytes(*damage.MovedTo), damaged);
+      ASSERT_TRUE(damage.Salvage.MovedTo);
+      EXPECT_EQ(*damage.Salvage.MovedTo, moved + "-" + std::to_string(++attempt));
+      EXPECT_EQ(FileBytes(*damage.Salvage.MovedTo), damaged);
       App.Host.MessageBoxes.clear();
       testing::internal::CaptureStderr();
-      TellSalvage(damage);
+      TellSalvage(damage.Salvage);
       testing::internal::GetCapturedStderr();
       ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
       EXPECT_TRUE(App.Host.MessageBoxes[0].Text.starts_with("The score store " + path + " was damaged. It has been moved to " +
-                                                            *damage.MovedTo))
+                                                            *damage.Salvage.MovedTo))
           << App.Host.MessageBoxes[0].Text;
     }
     EXPECT_EQ(StoredScores().size(), saved.size());
@@ -236,6 +236,32 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
     EXPECT_EQ(FileBytes(store + ".corrupt-20261217-120000"), c.content);
     EXPECT_TRUE(StoredScores().empty());
   }
+}
+
+// A damaged store that cannot be moved aside stays where it is, and the player is told so, once,
+// with the reason; nothing beside it is overwritten.
+TEST_F(ScoreStoreTest, ADamagedStoreThatCannotBeMovedAsideIsToldOnce) {
+  const std::string path = TRegistry::DefaultPath();
+  ASSERT_TRUE(std::filesystem::create_directories(Folder.Path() + "/blinkshot"));
+  const std::string damaged(10000, 'x');
+  std::ofstream(path) << damaged;
+  const std::string base = path + ".corrupt-20261217-120000";
+  for (int attempt = 1; attempt < 100; ++attempt)
+    std::ofstream(attempt == 1 ? base : base + "-" + std::to_string(attempt)) << "taken";
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    testing::internal::CaptureStderr();
+    SalvageScoreStore();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
+    const std::string message = "The score store " + path +
+                                " is damaged and could not be moved aside (every name for a copy beside it is taken). Move "
+                                "it elsewhere or remove it; until then, scores wait beside it to be stored.";
+    EXPECT_EQ(App.Host.MessageBoxes[0].Text, message);
+    EXPECT_EQ(told, start == 0 ? "blinkshot: " + message + "\n" : "");
+  }
+  EXPECT_EQ(FileBytes(path), damaged);
+  EXPECT_EQ(FileBytes(base + "-99"), "taken");
 }
 
 // An index whose entries disagree with its table passes SQLite's quick check, and then export
