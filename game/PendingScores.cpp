@@ -11,6 +11,7 @@
 #include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "kit/Translation.h"
+#include "platform/TApplication.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/TTimer.h"
@@ -88,13 +89,6 @@ TPendingScores::TPendingScores(TComponent* owner) : TComponent(owner) {
   RetryTimer->SetEnabled(false);
   RetryTimer->SetInterval(RetryInterval);
   RetryTimer->OnTimer = [this](TObject*) { WriteWaiting(); };
-  JournalTimer = &CreateComponent<TTimer>();
-  JournalTimer->SetEnabled(false);
-  JournalTimer->SetInterval(JournalDelay);
-  JournalTimer->OnTimer = [this](TObject*) {
-    JournalTimer->SetEnabled(false);
-    TakeJournal();
-  };
 }
 
 TPendingScores::~TPendingScores() {
@@ -117,7 +111,9 @@ void TPendingScores::Record(int score) {
   WriteWaiting();
 }
 
-void TPendingScores::TakeJournalAfterStart() { JournalTimer->SetEnabled(true); }
+void TPendingScores::TakeJournalAfterStart() {
+  Application->AfterFirstFrame([this] { TakeJournal(); });
+}
 
 void TPendingScores::TakeJournal() {
   TJournalFile journal(PendingJournalPath());

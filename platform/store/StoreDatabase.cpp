@@ -153,16 +153,20 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                  TOnConflict onConflict) {
-  TStatement write(database, onConflict == TOnConflict::Replace
-                                 ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
-                                 : "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                                   " ON CONFLICT (key_id, name) DO NOTHING");
+const char* WriteValueSql(TOnConflict onConflict) {
+  return onConflict == TOnConflict::Replace
+             ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+               " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
+             : "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+               " ON CONFLICT (key_id, name) DO NOTHING";
+}
+
+int WriteValueRow(TStatement& write, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
   write.Bind(1, keyId);
   write.Bind(2, name);
   write.Bind(3, type);
   write.BindBlob(4, data);
-  return write.Step();
+  const int step = write.Step();
+  write.Reset();
+  return step;
 }

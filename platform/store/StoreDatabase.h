@@ -10,6 +10,7 @@
 #include "platform/store/StoreFiles.h"
 
 struct sqlite3;
+class TStatement;
 
 // Long enough to outwait other copies of the program finishing their writes.
 inline constexpr int DefaultBusyTimeoutMs = 5000;
@@ -49,9 +50,11 @@ std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>
 std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names);
 // What writing a value does to a stored value of the same name.
 enum class TOnConflict { Replace, Keep };
-// Writes the value name of the key, replacing or keeping one of that name: SQLITE_DONE, or why
+// The statement that writes a value of a key, replacing or keeping one of that name: prepared
+// once and run for every value written, as a merge or an import writes thousands.
+const char* WriteValueSql(TOnConflict onConflict);
+// Writes the value name of the key with write, a statement of WriteValueSql: SQLITE_DONE, or why
 // SQLite could not. sqlite3_changes tells whether it was written. The result is the reason: once
-// the statement is gone, a write that failed on a full disk has been rolled back, and the
+// the statement is reset, a write that failed on a full disk has been rolled back, and the
 // connection's message speaks of the rollback instead.
-int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                  TOnConflict onConflict);
+int WriteValueRow(TStatement& write, std::int64_t keyId, const std::string& name, int type, const std::string& data);

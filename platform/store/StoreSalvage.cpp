@@ -172,12 +172,15 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy, files);
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
-  for (const auto& [rowid, value] : values) {
-    const auto key = keys.find(value.KeyId);
-    if (!done || key == keys.end()) continue;
-    const std::vector<std::string> names = SplitPath(key->second);
-    const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
-    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data, TOnConflict::Replace) == SQLITE_DONE;
+  {
+    TStatement write(fresh, WriteValueSql(TOnConflict::Replace));
+    for (const auto& [rowid, value] : values) {
+      const auto key = keys.find(value.KeyId);
+      if (!done || key == keys.end()) continue;
+      const std::vector<std::string> names = SplitPath(key->second);
+      const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
+      done = made && WriteValueRow(write, made->Id, value.Name, value.Type, value.Data) == SQLITE_DONE;
+    }
   }
   done = done && Execute(fresh, "COMMIT");
   if (!done) Execute(fresh, "ROLLBACK");

@@ -129,6 +129,9 @@ struct TRegistry::TState {
   std::string AskedKey;
   int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
+  // The open key's writes, each prepared at its first use and kept while the key is open: a
+  // journal's merge or an import writes thousands of values in one go.
+  std::unique_ptr<TStatement> Writes[2];
   // The files a read-write connection was opened on; it is kept for the next operation when the
   // key closes. A read-only one is not kept.
   std::optional<TStoreFiles> Files;
@@ -216,6 +219,7 @@ void TRegistry::ThrowUnreadable() { Fail(GetDataFailed, State->AskedKey); }
 
 void TRegistry::CloseKey() {
   State->Listing.Forget();
+  for (std::unique_ptr<TStatement>& write : State->Writes) write.reset();
   if (State->Files && State->Database != nullptr) {
     // This store object's busy timeout goes with it.
     sqlite3_busy_handler(State->Database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
@@ -233,9 +237,11 @@ bool TRegistry::WriteValue(const std::string& name, int type, const std::string&
   if (State->Database == nullptr) Fail(SetDataFailed, name);
   State->Listing.Forget();
   State->Busy = false;
-  int result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+  std::unique_ptr<TStatement>& write = State->Writes[static_cast<int>(onConflict)];
+  if (!write) write = std::make_unique<TStatement>(State->Database, WriteValueSql(onConflict));
+  int result = WriteValueRow(*write, State->KeyId, name, type, data);
   if (result != SQLITE_DONE && Repair(result, SetDataFailed, name))
-    result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+    result = WriteValueRow(*write, State->KeyId, name, type, data);
   if (result != SQLITE_DONE) {
     State->Reason = sqlite3_errstr(result);
     State->Busy = IsBusy(result);

@@ -58,11 +58,8 @@ protected:
   std::string Store;
   std::string Journal;
 
-  // Starts the program and lets it take up the journal, as it does once the window is shown.
-  void Start() {
-    StartBlinkshot(App);
-    Host.Advance(TPendingScores::JournalDelay);
-  }
+  // Starts the program, which takes up the journal once the window is shown.
+  void Start() { StartBlinkshot(App); }
   void MakeStore() { ASSERT_TRUE(TRegistry(Store).OpenKey(ProgramKey, true)); }
 
   // What another process reads in the store now; it reads while the write lock is held.
@@ -418,10 +415,12 @@ TEST_F(PendingScoresTest, AFullJournalIsTakenUpAfterTheFirstFrameInOneTransactio
   }
   std::ofstream(Journal, std::ios::binary) << journal;
   chmod(Journal.c_str(), 0600);
+  std::optional<std::size_t> storedAtFirstFrame;
+  Host.OnPresent = [&](const TForm&) {
+    if (!storedAtFirstFrame) storedAtFirstFrame = StoredScores().size();
+  };
   StartBlinkshot(App);
-  EXPECT_GT(Host.FrameCount(*Form1), 0);
-  EXPECT_TRUE(StoredScores().empty());
-  Host.Advance(TPendingScores::JournalDelay);
+  EXPECT_EQ(storedAtFirstFrame, std::size_t{0});
   EXPECT_EQ(StoredScores(), expected);
   EXPECT_FALSE(std::filesystem::exists(Journal));
 }
