@@ -33,7 +33,7 @@ while read -r language; do
   [ -f "$PREFIX/share/locale/$language/LC_MESSAGES/blinkshot.mo" ] || fail "no $language catalogue installed"
 done <"$(dirname "$0")/../../po/LINGUAS"
 # The C.UTF-8 locale is always there, so LANGUAGE is honoured whatever locales are installed.
-LC_ALL= LC_MESSAGES=C.UTF-8 LANGUAGE=de "$PREFIX/games/blinkshot" --help | grep -q '^Aufruf: blinkshot' ||
+LC_ALL= LC_MESSAGES=C.UTF-8 LANGUAGE=de "$PREFIX/games/blinkshot" --help | grep '^Aufruf: blinkshot' >/dev/null ||
   fail "the installed program does not find its German catalogue"
-zcat "$PREFIX/share/man/man6/blinkshot.6.gz" | grep -q '^\.TH BLINKSHOT 6' || fail "manual page"
+zcat "$PREFIX/share/man/man6/blinkshot.6.gz" | grep '^\.TH BLINKSHOT 6' >/dev/null || fail "manual page"
 echo "PASS"

@@ -24,7 +24,7 @@ grep -q '^Usage: blinkshot' "$WORK/out" || fail "--help: no usage on stdout"
 
 run --version
 [ "$(status)" = 0 ] || fail "--version: status $(status)"
-head -n1 "$WORK/out" | grep -q '^Blinkshot [0-9]' || fail "--version: first line $(head -n1 "$WORK/out")"
+head -n1 "$WORK/out" | grep '^Blinkshot [0-9]' >/dev/null || fail "--version: first line $(head -n1 "$WORK/out")"
 grep -q "^Scores: $WORK/data/blinkshot/registry.db\$" "$WORK/out" || fail "--version: no store path"
 grep -q '^https\?://' "$WORK/out" || fail "--version: no web address"
 [ ! -e "$WORK/data" ] || fail "--version created the store"

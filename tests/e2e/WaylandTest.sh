@@ -20,7 +20,7 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-blinkshot" ] && break; sl
 # run. Leaks of our own code are looked for by every other test of the same build, so this run
 # looks for everything but leaks.
 leaks=()
-if ldd "$PROGRAM" | grep -q libasan; then leaks=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"); fi
+if ldd "$PROGRAM" | grep libasan >/dev/null; then leaks=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"); fi
 
 # Qt's Wayland log says when the compositor configures the window: it is on the screen then.
 env -u DISPLAY WAYLAND_DISPLAY=wayland-blinkshot QT_QPA_PLATFORM=wayland XDG_DATA_HOME="$WORK/data" \
@@ -42,7 +42,7 @@ for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$PID" 2>/dev/null && fail "the program did not end on SIGTERM"
 wait "$PID" || status=$?
 [ "$status" = 0 ] || fail "exit status $status on SIGTERM"
-if grep -v '^qt\.qpa\.wayland' "$WORK/blinkshot.log" | grep -qiE 'could not|failed|error'; then
+if grep -v '^qt\.qpa\.wayland' "$WORK/blinkshot.log" | grep -iE 'could not|failed|error' >/dev/null; then
   fail "the program complained"
 fi
 echo "PASS"

@@ -10,26 +10,19 @@
 
 namespace {
 
-TEST(ScoreName, TwoDigitsPadsOnlyBelowTen) {
+// TwoDigits pads only below ten, ThreeDigits below one hundred; longer numbers keep every digit.
+TEST(ScoreName, DigitsArePaddedToTheirFieldsWidth) {
   const struct {
     int n;
-    const char* expected;
-  } cases[] = {{0, "00"}, {3, "03"}, {9, "09"}, {10, "10"}, {59, "59"}, {123, "123"}, {2009, "2009"}};
+    const char* two;
+    const char* three;
+  } cases[] = {{0, "00", "000"},     {3, "03", "003"},     {9, "09", "009"},       {10, "10", "010"},
+               {45, "45", "045"},    {99, "99", "099"},    {100, "100", "100"},    {123, "123", "123"},
+               {999, "999", "999"},  {2009, "2009", "2009"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
-    EXPECT_EQ(TwoDigits(c.n), c.expected);
-  }
-}
-
-TEST(ScoreName, ThreeDigitsPadsBelowOneHundred) {
-  const struct {
-    int n;
-    const char* expected;
-  } cases[] = {{0, "000"}, {5, "005"}, {7, "007"}, {9, "009"}, {10, "010"},
-               {45, "045"}, {99, "099"}, {100, "100"}, {999, "999"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.n);
-    EXPECT_EQ(ThreeDigits(c.n), c.expected);
+    EXPECT_EQ(TwoDigits(c.n), c.two);
+    EXPECT_EQ(ThreeDigits(c.n), c.three);
   }
 }
 

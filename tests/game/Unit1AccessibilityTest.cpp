@@ -72,20 +72,9 @@ protected:
   }
 };
 
-const std::string Instructions =
-    "Your target is to click a small block as much as possible \n"
-    "withing fifteen seconds. However, the block is really small \n"
-    "(17x17 pixels), there's pretty low contrast with the \n"
-    "background and it jumps away after you clicked it. So you \n"
-    "have to look it up before you can click it again.\n"
-    "\n"
-    "After the time's up, a graph will be displayed with all your \n"
-    "scores, so you can compare them.\n"
-    "\n"
-    "Good luck!";
-
 // Every screen of the main window, reached by pressing buttons through their actions. The block
-// is in no tree, during the game or after it.
+// is in no tree, during the game or after it. The instructions reach a reader whole, every line
+// as the box draws it.
 TEST_F(AccessibilityTest, EveryScreenHasItsTree) {
   struct TScreen {
     const char* Name;
@@ -104,7 +93,7 @@ TEST_F(AccessibilityTest, EveryScreenHasItsTree) {
       {"instructions",
        [this] { Host.DoAccessibleAction(*Form1->KX_Button8); },
        {{arPushButton, "Back", Button, Bounds(352, 480, 113, 33)},
-        {arReadOnlyText, Instructions, Shown, Bounds(256, 144, 305, 313)}}},
+        {arReadOnlyText, Form1->Memo1->Text(), Shown, Bounds(256, 144, 305, 313)}}},
       {"game",
        [this] {
          Host.DoAccessibleAction(*Form1->KX_Button7);

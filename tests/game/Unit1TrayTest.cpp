@@ -61,6 +61,17 @@ protected:
 
   bool Shown() const { return Host.IsShowing(*Form1) && Host.HasTaskbarButton(*Form1); }
   bool Hidden() const { return !Host.IsShowing(*Form1) && !Host.HasTaskbarButton(*Form1); }
+  // With no notification area, hiding would lose the window: minimising is an ordinary minimise
+  // until a tray comes, and hides the window to it from then on.
+  void ExpectMinimiseOrdinaryUntilATrayComes() {
+    Host.ClickMinimizeBox(*Form1);
+    EXPECT_TRUE(Host.IsMinimized(*Form1));
+    EXPECT_TRUE(Shown());
+    Form1->Restore();
+    Host.TrayAvailable = true;
+    Host.ClickMinimizeBox(*Form1);
+    EXPECT_TRUE(Hidden());
+  }
 
   TTempFolder Folder;
   TTestHost Host;
@@ -135,13 +146,7 @@ TEST_F(TrayTest, MinimiseHidesToTheIconAndADoubleClickBringsItBackNormal) {
 // an ordinary minimise until a tray appears.
 TEST_F(TrayTest, WithoutATrayMinimiseKeepsTheWindowReachable) {
   Host.TrayAvailable = false;
-  Host.ClickMinimizeBox(*Form1);
-  EXPECT_TRUE(Host.IsMinimized(*Form1));
-  EXPECT_TRUE(Shown());
-  Form1->Restore();
-  Host.TrayAvailable = true;
-  Host.ClickMinimizeBox(*Form1);
-  EXPECT_TRUE(Hidden());
+  ExpectMinimiseOrdinaryUntilATrayComes();
 }
 
 // The menu works over the modal about window: "About" does nothing then, and the others work.
@@ -210,13 +215,7 @@ TEST_F(TrayTest, TheWindowComesBackWhenTheTrayGoesWhileItIsHidden) {
   Host.Advance(1000);
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Form1->WindowState(), wsNormal);
-  Host.ClickMinimizeBox(*Form1);
-  EXPECT_TRUE(Host.IsMinimized(*Form1));
-  EXPECT_TRUE(Shown());
-  Form1->Restore();
-  Host.TrayAvailable = true;
-  Host.ClickMinimizeBox(*Form1);
-  EXPECT_TRUE(Hidden());
+  ExpectMinimiseOrdinaryUntilATrayComes();
 }
 
 // The watch on the notification area runs only while the window is hidden to it.
