@@ -54,11 +54,11 @@ void TellSalvage(const TSalvage& salvage) {
 void RecordProgramPath() {
   TRegistry registry;
   registry.SetBusyTimeout(WindowBusyTimeout);
-  registry.OpenKey(ProgramKey, true);
+  // Left for the next start when another process holds the store, or at the write.
+  if (registry.OpenKey(ProgramKey, true).State == TKeyState::Busy) return;
   try {
     registry.WriteString("", Application->ExeName());
   } catch (const TStoreBusy&) {
-    // Left for the next start.
   }
   registry.CloseKey();
 }

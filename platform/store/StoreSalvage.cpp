@@ -128,10 +128,7 @@ TDamage FindDamage(const std::string& path, std::string& reason) {
 }
 
 int RebuildIndexes(const std::string& path) {
-  std::string reason;
-  bool busy = false;
-  TStoreFiles files;
-  sqlite3* database = OpenStore(path, &DefaultBusyTimeoutMs, reason, busy, files);
+  sqlite3* database = OpenStore(path, &DefaultBusyTimeoutMs).Database;
   const int rebuilt = database == nullptr ? SQLITE_CANTOPEN : RebuildIndexes(database);
   sqlite3_close(database);
   return rebuilt;
@@ -168,8 +165,7 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   }
   sqlite3_close(damaged);
 
-  bool busy = false;
-  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy, files);
+  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs).Database;
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
   {

@@ -14,6 +14,7 @@
 #include "platform/TPlatformError.h"
 
 struct TDateTime;
+struct TKey;
 enum class TOnConflict;
 
 // A write that failed only because another process held the store's write lock for longer than
@@ -45,6 +46,15 @@ inline constexpr const char* SetDataFailed = MarkedForTranslation("Failed to set
 inline constexpr const char* GetDataFailed = MarkedForTranslation("Failed to get data for '%s'");
 inline constexpr const char* InvalidDataType = MarkedForTranslation("Invalid data type for '%s'");
 
+// What opening a key found: the key open, no such key or store to read (no failure: it has no
+// values), the store busy with another process, or a real failure, told on standard error by the
+// first operation that needs the key.
+enum class TKeyState : std::uint8_t { Opened, Missing, Busy, Failed };
+struct TKeyOpening {
+  TKeyState State = TKeyState::Failed;
+  explicit operator bool() const { return State == TKeyState::Opened; }
+};
+
 class TRegistry {
 public:
   // The current user's store.
@@ -63,15 +73,13 @@ public:
   void SetQuiet();
 
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
-  // every missing key above it when canCreate is set. False when it cannot be opened.
-  bool OpenKey(const std::string& key, bool canCreate);
+  // every missing key above it when canCreate is set.
+  TKeyOpening OpenKey(const std::string& key, bool canCreate);
   // Opens an existing key for reading only, without creating or changing anything, so that a
   // store this user may not write can still be read. Writes then fail.
-  bool OpenKeyReadOnly(const std::string& key);
+  TKeyOpening OpenKeyReadOnly(const std::string& key);
   void CloseKey();
-  // Whether the last OpenKey or OpenKeyReadOnly failed although there was a store: it was
-  // refused, busy, damaged or could not be read. A store or key that is not there yet is no
-  // failure: it has no values.
+  // Whether the last OpenKey or OpenKeyReadOnly found the store busy or failed.
   bool IsUnreadable() const;
   // Throws "Failed to get data for '<key>'" for the key the last opening asked for, as a
   // TStoreBusy when the store was only busy.
@@ -149,9 +157,8 @@ public:
 private:
   // Whether the value was written: when keeping a stored one, none of that name was there.
   bool WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict);
-  // Closes the connection of an opening that found no key, keeping why; lookup is the result of
-  // looking the key up.
-  void FailOpening(bool keyMissing, int lookup);
+  // Ends an opening: the key found, or the connection closed, keeping why.
+  TKeyOpening FinishOpening(const std::string& key, const std::optional<TKey>& found, int result);
   // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
   // When the store proves corrupt and its indexes are rebuilt, restart, where given, undoes the
   // rows visited and the rows are read again.
