@@ -80,7 +80,7 @@ bool ParseJournalLine(const std::string& line, TPendingScores::TScore& score, st
 }
 
 std::string PendingJournalPath() {
-  const std::string store = TRegistry::DefaultPath();
+  const std::string store = ScoreStorePath();
   return store.empty() ? "" : store + ".pending";
 }
 
@@ -158,7 +158,7 @@ bool TPendingScores::WriteWaiting() {
     RetryTimer->SetEnabled(false);
     return true;
   }
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   store.SetBusyTimeout(WindowBusyTimeout);
   if (ToldUnsaved) store.SetQuiet();
   bool busy = false;

@@ -14,6 +14,25 @@
 #include "platform/store/TRegistry.h"
 #include "platform/store/TerminalText.h"
 
+namespace {
+
+// The terminal keeps what the box said, and also learns which file and why.
+void TellStoreFailure(const std::string& path, const std::string& message, const std::string& reason) {
+  const std::string shown = path.empty() ? "(no home folder)" : path;
+  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", TerminalText(shown, shown.size()).c_str(), TerminalText(message).c_str(),
+               reason.c_str());
+}
+
+// Every store the program opens tells its failures so, whichever part of the program opened it.
+[[maybe_unused]] const bool StoreFailuresTold = (TRegistry::SetFailureTeller(TellStoreFailure), true);
+
+}  // namespace
+
+std::string ScoreStorePath() {
+  const std::string folder = TRegistry::UserDataFolder();
+  return folder.empty() ? "" : folder + "/blinkshot/registry.db";
+}
+
 std::string SalvageMessage(const std::string& path, const TSalvage& salvage) {
   std::string message;
   if (salvage.MovedTo) {
@@ -38,7 +57,7 @@ std::string SalvageMessage(const std::string& path, const TSalvage& salvage) {
 }
 
 void SalvageScoreStore() {
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   if (const std::optional<TSalvage> salvage = store.SalvageIfDamaged(Now())) TellSalvage(*salvage);
 }
 
@@ -48,11 +67,11 @@ void TellSalvage(const TSalvage& salvage) {
   static bool toldStuck = false;
   if (!salvage.MovedTo && std::exchange(toldStuck, true)) return;
   // Shown as an error, but the program goes on, with the fresh store where there is one.
-  Application->ShowException(TPlatformError(SalvageMessage(TRegistry::DefaultPath(), salvage)));
+  Application->ShowException(TPlatformError(SalvageMessage(ScoreStorePath(), salvage)));
 }
 
 void RecordProgramPath() {
-  TRegistry registry;
+  TRegistry registry(ScoreStorePath());
   registry.SetBusyTimeout(WindowBusyTimeout);
   // Left for the next start when another process holds the store, or at the write.
   if (registry.OpenKey(ProgramKey, true).State == TKeyState::Busy) return;

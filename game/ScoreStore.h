@@ -8,6 +8,10 @@ class TRegistry;
 struct TSalvage;
 struct TDateTime;
 
+// The current user's store, ${XDG_DATA_HOME:-$HOME/.local/share}/blinkshot/registry.db; empty
+// when the user has no home folder.
+std::string ScoreStorePath();
+
 // The program's keys under the current user's root.
 inline constexpr const char* ProgramKey = "SOFTWARE\\QZ\\Blinkshot";
 inline constexpr const char* ScoresKey = "SOFTWARE\\QZ\\Blinkshot\\Scores";

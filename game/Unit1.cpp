@@ -266,7 +266,7 @@ std::string TForm1::AccessibleDescription() const { return Timer1->Enabled() ? C
 
 // The graph is read afresh at every paint, so that scores written by another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   // Making the scores key waits for another process's write; the paint does not.
   store.SetBusyTimeout(WindowBusyTimeout);
   // A store this user cannot write, a read-only file or folder, still shows its scores.

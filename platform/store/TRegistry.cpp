@@ -24,7 +24,6 @@
 #include "platform/store/StoreSalvage.h"
 #include "platform/store/TKeptConnection.h"
 #include "platform/store/TStatement.h"
-#include "platform/store/TerminalText.h"
 
 namespace {
 
@@ -116,6 +115,12 @@ void TListing::Forget() {
 
 }  // namespace
 
+namespace {
+
+TRegistry::TFailureTeller FailureTeller = nullptr;
+
+}  // namespace
+
 struct TRegistry::TState {
   std::string DatabasePath;
   sqlite3* Database = nullptr;
@@ -135,8 +140,6 @@ struct TRegistry::TState {
   // key closes. A read-only one is not kept.
   std::optional<TStoreFiles> Files;
 };
-
-TRegistry::TRegistry() : TRegistry(DefaultPath()) {}
 
 TRegistry::TRegistry(std::string databasePath) : State(std::make_unique<TState>()) {
   State->DatabasePath = std::move(databasePath);
@@ -245,12 +248,12 @@ bool TRegistry::WriteValue(const std::string& name, int type, const std::string&
 void TRegistry::Fail(const char* sentence, const std::string& name) const {
   if (State->Failure.Busy) throw TStoreBusy(sentence, name);
   const TPlatformError error(sentence, name);
-  if (State->Quiet) throw error;
-  const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
-  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", TerminalText(path, path.size()).c_str(),
-               TerminalText(error.what()).c_str(), State->Failure.Reason.empty() ? "no key is open" : State->Failure.Reason.c_str());
+  if (!State->Quiet && FailureTeller != nullptr)
+    FailureTeller(State->DatabasePath, error.what(), State->Failure.Reason.empty() ? "no key is open" : State->Failure.Reason);
   throw error;
 }
+
+void TRegistry::SetFailureTeller(TFailureTeller tell) { FailureTeller = tell; }
 
 std::optional<TSalvage> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
@@ -425,9 +428,9 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string TRegistry::DefaultPath() {
+std::string TRegistry::UserDataFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/blinkshot/registry.db";
+  if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
   const std::string home = HomeFolder();
-  return home.empty() ? "" : home + "/.local/share/blinkshot/registry.db";
+  return home.empty() ? "" : home + "/.local/share";
 }

@@ -1,5 +1,5 @@
-// The per-user registry store: keys and typed values kept in one SQLite file,
-// ${XDG_DATA_HOME:-$HOME/.local/share}/blinkshot/registry.db.
+// The per-user registry store: keys and typed values kept in one SQLite file, which the program
+// keeps in the user's data folder.
 #pragma once
 
 #include <cstdint>
@@ -57,9 +57,7 @@ struct TKeyOpening {
 
 class TRegistry {
 public:
-  // The current user's store.
-  TRegistry();
-  // The store in that file; for tests and tools.
+  // The store in that file; an empty path is a user without a home folder, and no key opens.
   explicit TRegistry(std::string databasePath);
   ~TRegistry();
   TRegistry(const TRegistry&) = delete;
@@ -68,9 +66,13 @@ public:
   // How long an operation waits for another process to finish its write; 5 s unless set.
   // The window's own writes use a short wait and keep what they could not write for later.
   void SetBusyTimeout(int milliseconds);
-  // Failures are thrown without their line on standard error: for retries of a failure that
-  // has been told already.
+  // Failures are thrown without being told: for retries of a failure that has been told already.
   void SetQuiet();
+  // Who hears of each failure before it is thrown, with the store's file (empty for a user
+  // without a home folder), the message and the reason; the program tells the terminal. A busy
+  // store is no failure to tell anyone about: the caller tries again later.
+  using TFailureTeller = void (*)(const std::string& path, const std::string& message, const std::string& reason);
+  static void SetFailureTeller(TFailureTeller tell);
 
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
   // every missing key above it when canCreate is set.
@@ -150,9 +152,9 @@ public:
   std::optional<TSalvage> SalvageIfDamaged(const TDateTime& now);
 
   const std::string& Path() const;
-  // The store file of the current user; empty when the user has no home folder, and no key
-  // opens then.
-  static std::string DefaultPath();
+  // The folder the current user's programs keep their data in,
+  // ${XDG_DATA_HOME:-$HOME/.local/share}; empty when the user has no home folder.
+  static std::string UserDataFolder();
 
 private:
   // Whether the value was written: when keeping a stored one, none of that name was there.

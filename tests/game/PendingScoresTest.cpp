@@ -51,7 +51,7 @@ protected:
   PendingScoresTest() {
     setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1);
     App.Title = "Blinkshot";
-    Store = TRegistry::DefaultPath();
+    Store = ScoreStorePath();
     Journal = PendingJournalPath();
   }
 
@@ -65,7 +65,7 @@ protected:
   // What another process reads in the store now; it reads while the write lock is held.
   TScores StoredScores() {
     TScores scores;
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     if (!store.OpenKey(ScoresKey, false)) return scores;
     for (const std::string& name : store.GetValueNames()) scores[name] = store.ReadInteger(name);
     return scores;
@@ -267,7 +267,7 @@ TEST_F(PendingScoresFailureTest, AScoreOnAFullDiskIsKeptToldOnceAndStoredWhenThe
   TSmallDisk disk(Folder.Path() + "/disk");
   if (!disk.Mounted) GTEST_SKIP() << "a small disk can only be mounted as root";
   setenv("XDG_DATA_HOME", disk.Folder.c_str(), 1);
-  Store = TRegistry::DefaultPath();
+  Store = ScoreStorePath();
   MakeStore();
   Start();
   TScores stored;

@@ -40,7 +40,7 @@ protected:
 
   std::map<std::string, int> StoredScores() {
     std::map<std::string, int> scores;
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     if (!store.OpenKey(ScoresKey, false)) return scores;
     for (const std::string& name : store.GetValueNames()) scores[name] = store.ReadInteger(name);
     return scores;
@@ -62,14 +62,14 @@ TEST_F(ScoreStoreTest, TheProgramPathIsTheDefaultStringOfTheProgramKeyRewrittenA
     SCOPED_TRACE(path);
     App.Host.ExePath = path;
     RecordProgramPath();
-    const TToolResult raw = RunTool("RawValues", {"get", TRegistry::DefaultPath(), ProgramKey, ""});
+    const TToolResult raw = RunTool("RawValues", {"get", ScoreStorePath(), ProgramKey, ""});
     EXPECT_EQ(raw.Lines, std::vector<std::string>{"1 " + HexOf(path) + "00"});
   }
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   ASSERT_TRUE(store.OpenKey(ProgramKey, false));
   EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
   // The scores key waits for the first finished game.
-  EXPECT_FALSE(TRegistry().OpenKey(ScoresKey, false));
+  EXPECT_FALSE(TRegistry(ScoreStorePath()).OpenKey(ScoresKey, false));
 }
 
 TEST_F(ScoreStoreTest, AScoreIsStoredUnderTheHostsLocalTime) {
@@ -133,7 +133,7 @@ void DamageATablePage(const std::string& path) {
 
 TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
   constexpr int Scores = 2000;
-  const std::string path = TRegistry::DefaultPath();
+  const std::string path = ScoreStorePath();
   ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Scores)}).ExitCode, 0);
   DamageATablePage(path);
   const std::string damaged = FileBytes(path);
@@ -179,7 +179,7 @@ TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
     std::ofstream(path + ".planted", std::ios::binary) << damaged;
     for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(path + journal);
     std::filesystem::rename(path + ".planted", path);
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     ASSERT_TRUE(store.OpenKey(ScoresKey, false));
     try {
       reading.read(store);
@@ -212,7 +212,7 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    const std::string store = TRegistry::DefaultPath();
+    const std::string store = ScoreStorePath();
     if (c.content.empty()) {
       ASSERT_EQ(RunTool("ScoreWriter", {"fill", store, "3"}).ExitCode, 0);
     } else {
@@ -241,7 +241,7 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
 // A damaged store that cannot be moved aside stays where it is, and the player is told so, once,
 // with the reason; nothing beside it is overwritten.
 TEST_F(ScoreStoreTest, ADamagedStoreThatCannotBeMovedAsideIsToldOnce) {
-  const std::string path = TRegistry::DefaultPath();
+  const std::string path = ScoreStorePath();
   ASSERT_TRUE(std::filesystem::create_directories(Folder.Path() + "/blinkshot"));
   const std::string damaged(10000, 'x');
   std::ofstream(path) << damaged;
@@ -282,7 +282,7 @@ TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvag
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    const std::string path = TRegistry::DefaultPath();
+    const std::string path = ScoreStorePath();
     ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, "50"}).ExitCode, 0);
     ASSERT_EQ(RunTool("RawValues", {"putmisplaced", path, ScoresKey, c.planted, "4", "07000000"}).ExitCode, 0);
     App.Host.MessageBoxes.clear();
@@ -292,7 +292,7 @@ TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvag
     ASSERT_FALSE(check.Lines.empty());
     EXPECT_EQ(check.Lines[0], "ok");
 
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     const TCommandResult exported = ExportScores(store);
     EXPECT_EQ(exported.Status, 0);
     EXPECT_EQ(static_cast<std::size_t>(std::count(exported.Out.begin(), exported.Out.end(), '\n')), c.games + 1);
@@ -320,7 +320,7 @@ TEST_F(ScoreStoreTest, AnIndexThatGoesWrongAfterTheStartIsRebuiltOrTheStoreSalva
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    const std::string path = TRegistry::DefaultPath();
+    const std::string path = ScoreStorePath();
     ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Games)}).ExitCode, 0);
     App.Host.MessageBoxes.clear();
     SalvageScoreStore();
@@ -331,7 +331,7 @@ TEST_F(ScoreStoreTest, AnIndexThatGoesWrongAfterTheStartIsRebuiltOrTheStoreSalva
                 0);
     }
 
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     testing::internal::CaptureStderr();
     const TCommandResult exported = ExportScores(store);
     const std::string told = testing::internal::GetCapturedStderr();
@@ -372,7 +372,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
 TEST_F(ScoreStoreTest, AStoreThatIsNotOursIsRefusedAtTheStartWithoutBeingOpened) {
   if (geteuid() != 0) GTEST_SKIP() << "files of another user can only be made as root";
   const std::string folder = Folder.Path() + "/blinkshot";
-  const std::string path = TRegistry::DefaultPath();
+  const std::string path = ScoreStorePath();
   const std::string theirs = Folder.Path() + "/theirs";
   const auto makeTheirs = [&](const std::string& content) {
     ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
