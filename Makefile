@@ -39,11 +39,16 @@ package-check: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot blinkshot_manual blinkshot_changelog
 	scripts/package-check $(BUILD)/blinkshot
 
-# `make screens SCREENS_LANGUAGE=de` renders them in that language, into build/screens/de.
+# `make screens SCREENS_LANGUAGE=de` renders them in that language, into build/screens/de; at 1x
+# there, and at 1.5x and 2x into its folders 1.5x and 2x.
 SCREENS_LANGUAGE ?=
+SCREENS_FOLDER = $(BUILD)/screens$(if $(SCREENS_LANGUAGE),/$(SCREENS_LANGUAGE))
+SCREENS_OPTIONS = $(if $(SCREENS_LANGUAGE),--language=$(SCREENS_LANGUAGE))
 screens: configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot-screens blinkshot_translations
-	./$(BUILD)/blinkshot-screens $(if $(SCREENS_LANGUAGE),--language=$(SCREENS_LANGUAGE) $(BUILD)/screens/$(SCREENS_LANGUAGE),$(BUILD)/screens)
+	./$(BUILD)/blinkshot-screens $(SCREENS_OPTIONS) $(SCREENS_FOLDER)
+	./$(BUILD)/blinkshot-screens $(SCREENS_OPTIONS) --scale=1.5 $(SCREENS_FOLDER)/1.5x
+	./$(BUILD)/blinkshot-screens $(SCREENS_OPTIONS) --scale=2 $(SCREENS_FOLDER)/2x
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang, ASan and UBSan in its own folder.
 FUZZ_BUILD ?= build-fuzz

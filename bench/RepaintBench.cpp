@@ -1,6 +1,6 @@
 // Full repaints of the program's real screens (title with its 100 px label, instructions, a game,
-// time's up and the graph) against the least a repaint could cost, one fill of the buffer by
-// Qt's fastest fill; the canvas's own fill against that same fill; and a scene of the main
+// time's up and the graph), at 1x and at 2x, against the least a repaint could cost, one fill of
+// the buffer of that scale by Qt's fastest fill; the canvas's own fill against that same fill; and a scene of the main
 // window (background, four button gradients, a line of text) against QPainter drawing it.
 #include <benchmark/benchmark.h>
 
@@ -75,9 +75,10 @@ void PaintSceneWithQPainter(QImage& image) {
   painter.drawText(320, 562 + 19, Caption);
 }
 
-void FillOnce(benchmark::State& state) {
-  TBitmap buffer(FormWidth, FormHeight);
-  QImage image(reinterpret_cast<uchar*>(buffer.Pixels.data()), FormWidth, FormHeight, FormWidth * 4,
+void FillOnce(benchmark::State& state, double scale) {
+  const TDeviceScale device{scale};
+  TBitmap buffer(device.BufferSize(FormWidth), device.BufferSize(FormHeight));
+  QImage image(reinterpret_cast<uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height, buffer.Width * 4,
                QImage::Format_RGB32);
   for (auto _ : state) {
     image.fill(ColorToPixel(Background));
@@ -135,13 +136,16 @@ void ShowScreen(std::size_t screen) {
   for (; ScreensReached <= screen; ++ScreensReached) ScreenSteps[ScreensReached]();
 }
 
-// The main window rendered whole, as a paint of the whole window renders it.
-void ScreenRepaint(benchmark::State& state, std::size_t screen) {
+// The main window rendered whole, as a paint of the whole window renders it, on a screen of the
+// given scale.
+void ScreenRepaint(benchmark::State& state, std::size_t screen, double scale) {
   ShowScreen(screen);
+  Host->ChangeScale(scale);
   for (auto _ : state) {
     Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
     benchmark::ClobberMemory();
   }
+  Host->ChangeScale(1);
 }
 
 // What the desktop's window adds to each tick of a game so as to send only the changed pixels:
@@ -188,13 +192,17 @@ void RunBenchmarks(int argc, char** argv) {
   TApplication application(host);
   StartBlinkshot(application);
 
-  benchmark::RegisterBenchmark("FillOnce", FillOnce)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("FillOnce", FillOnce, 1.0)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("FillOnce/2x", FillOnce, 2.0)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("CanvasFill", CanvasFill)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("CanvasRepaint", CanvasRepaint)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("QPainterRepaint", QPainterRepaint)->Unit(benchmark::kMicrosecond);
   for (std::size_t screen = 0; screen < ScreenSteps.size(); ++screen) {
     benchmark::RegisterBenchmark((std::string("Repaint/") + ScreenNames[screen]).c_str(),
-                                 [screen](benchmark::State& state) { ScreenRepaint(state, screen); })
+                                 [screen](benchmark::State& state) { ScreenRepaint(state, screen, 1); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("Repaint/2x/") + ScreenNames[screen]).c_str(),
+                                 [screen](benchmark::State& state) { ScreenRepaint(state, screen, 2); })
         ->Unit(benchmark::kMicrosecond);
     if (screen == GameScreen)
       benchmark::RegisterBenchmark("RepaintAndCompare/game", GameRepaintAndCompare)->Unit(benchmark::kMicrosecond);
@@ -209,6 +217,9 @@ void RunBenchmarks(int argc, char** argv) {
   for (const char* screen : ScreenNames)
     PrintAgainst(times, std::string("full repaint, ") + screen + " screen", std::string("Repaint/") + screen, "FillOnce",
                  3.0);
+  for (const char* screen : ScreenNames)
+    PrintAgainst(times, std::string("full repaint at 2x, ") + screen + " screen", std::string("Repaint/2x/") + screen,
+                 "FillOnce/2x", 3.0);
   PrintAgainst(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", "FillOnce",
                3.0);
   PrintAgainst(times, "repaint of a button scene", "CanvasRepaint", "QPainterRepaint", 1.0);

@@ -48,7 +48,8 @@ TColorPair MixColorPair(TColor A, TColor B1, float W1, TColor B2, float W2) {
   return result;
 }
 
-// The pair steps use the colour and surface of the line being drawn.
+// The pair steps use the colour and surface of the line being drawn, in the surface's device
+// pixels: above 1x the line is walked at the screen's resolution.
 struct TSmoothLinePlotter {
   TColor Color;
   TCanvas& Surface;
@@ -56,10 +57,10 @@ struct TSmoothLinePlotter {
   // The two pixels are never the same, so both are read before either is written. A pixel is
   // written even at weight 0; it then takes its own colour again.
   void PlotPair(TPoint first, float firstWeight, TPoint second, float secondWeight) const {
-    const TColorPair mixed = MixColorPair(Color, Surface.GetPixel(first.X, first.Y), firstWeight,
-                                          Surface.GetPixel(second.X, second.Y), secondWeight);
-    Surface.SetPixel(first.X, first.Y, mixed.First);
-    Surface.SetPixel(second.X, second.Y, mixed.Second);
+    const TColorPair mixed = MixColorPair(Color, Surface.GetDevicePixel(first.X, first.Y), firstWeight,
+                                          Surface.GetDevicePixel(second.X, second.Y), secondWeight);
+    Surface.SetDevicePixel(first.X, first.Y, mixed.First);
+    Surface.SetDevicePixel(second.X, second.Y, mixed.Second);
   }
 
   void PlotRowPair(int Row, float X) const {
@@ -98,6 +99,15 @@ bool IsOnAnySurface(float value) { return std::fabs(value) <= FarthestCoordinate
 TColor MixColors(TColor A, TColor B, float W) { return MixColorPair(A, B, W, B, W).First; }
 
 void DrawSmoothLine(TColor Color, TCanvas& Surface, float X1, float Y1, float X2, float Y2) {
+  // The same walk in device coordinates, from the middle of a design pixel to the middle of
+  // another, as the line runs at 1x; there the coordinates are the design's, unchanged.
+  if (const double scale = Surface.Scale().Factor; scale != 1) {
+    const auto toDevice = [scale](float design) { return Stored((design + 0.5) * scale - 0.5); };
+    X1 = toDevice(X1);
+    Y1 = toDevice(Y1);
+    X2 = toDevice(X2);
+    Y2 = toDevice(Y2);
+  }
   if (X1 == X2 && Y1 == Y2) return;
   if (!IsOnAnySurface(X1) || !IsOnAnySurface(Y1) || !IsOnAnySurface(X2) || !IsOnAnySurface(Y2)) return;
   const float dx = Stored(std::fabs(static_cast<double>(X2) - X1));

@@ -10,7 +10,8 @@ class TCanvas;
 // Channels are taken as they are: system colours are not resolved.
 TColor MixColors(TColor A, TColor B, float W);
 
-// From (X1, Y1) toward (X2, Y2), coordinates 0 or more. For whole-number ends, the end with
+// From (X1, Y1) toward (X2, Y2), coordinates 0 or more, in the design's coordinates; the walk
+// runs over the surface's device pixels. For whole-number ends, the end with
 // the smaller major-axis coordinate is left out and the other drawn, whichever way the line
 // runs. Reads and writes only the pixels it visits; the pen is neither used nor moved. A line
 // with a coordinate beyond a million pixels either way, infinite or not a number, draws nothing.

@@ -1,5 +1,6 @@
-// The drawing surface. Every shape is laid down as horizontal spans or single pixels in target
-// coordinates, clipped at that one point, so the pixel rules live in a few small functions.
+// The drawing surface. Every shape is laid down as horizontal spans or single pixels in the
+// target's design coordinates, each snapped to device pixels and clipped at that one point, so
+// the pixel rules live in a few small functions.
 #include "platform/TCanvas.h"
 
 #include <algorithm>
@@ -17,7 +18,10 @@ namespace {
 
 std::uint32_t PixelOf(TColor color) { return ColorToPixel(static_cast<std::uint32_t>(PlainColor(color))); }
 
-TRect BoundsOf(const TBitmap& target) { return {0, 0, target.Width, target.Height}; }
+TRect DesignBoundsOf(const TBitmap& target) {
+  const TSize size = DesignSizeOf(target);
+  return {0, 0, size.Width, size.Height};
+}
 
 // Sets every pixel from first up to end. Fills are most of a repaint's time and bound by how
 // fast the processor can store: where it has 32-byte stores they are used, as Qt's own fill does.
@@ -52,6 +56,27 @@ void FillArea(TBitmap& target, const TRect& area, const TRect& rect, std::uint32
 void PlotPixel(TBitmap& target, const TRect& area, TPoint p, std::uint32_t pixel) {
   if (area.Contains(p)) target.Row(p.Y)[p.X] = pixel;
 }
+
+// Where a drawing lands: the target, the device pixels it may paint, and how design pixels
+// snap to them. At 1x a span is a span and a pixel a pixel; above, each becomes the device
+// pixels between its snapped edges, so a shape is the design's pixels as blocks.
+struct TSurface {
+  TBitmap& Target;
+  TRect Area;  // device pixels
+
+  void Fill(const TRect& design, std::uint32_t pixel) const {
+    FillArea(Target, Area, DeviceRectOf(Target, design), pixel);
+  }
+  // Columns x0..x1-1 of row y, in the target's design coordinates.
+  void Span(int x0, int x1, int y, std::uint32_t pixel) const {
+    if (Target.Scale.IsUnit()) FillSpan(Target, Area, x0, x1, y, pixel);
+    else Fill({x0, y, x1, y + 1}, pixel);
+  }
+  void Plot(TPoint p, std::uint32_t pixel) const {
+    if (Target.Scale.IsUnit()) PlotPixel(Target, Area, p, pixel);
+    else Fill({p.X, p.Y, p.X + 1, p.Y + 1}, pixel);
+  }
+};
 
 // Source over destination, the source premultiplied by its alpha; the result stays opaque.
 std::uint32_t BlendOver(std::uint32_t source, std::uint32_t below) {
@@ -98,15 +123,15 @@ void WalkLine(TPoint a, TPoint b, Plot&& plot) {
   }
 }
 
-// The pen line from a to b without b, in target pixels.
-void DrawLine(TBitmap& target, const TRect& area, TPoint a, TPoint b, std::uint32_t pixel) {
+// The pen line from a to b without b, in the target's design coordinates.
+void DrawLine(const TSurface& surface, TPoint a, TPoint b, std::uint32_t pixel) {
   if (a.Y == b.Y) {  // rows of gradients and frames: one span
-    if (b.X > a.X) FillSpan(target, area, a.X, b.X, a.Y, pixel);
-    else FillSpan(target, area, b.X + 1, a.X + 1, a.Y, pixel);
+    if (b.X > a.X) surface.Span(a.X, b.X, a.Y, pixel);
+    else surface.Span(b.X + 1, a.X + 1, a.Y, pixel);
     return;
   }
   WalkLine(a, b, [&](TPoint p) {
-    if (p != b) PlotPixel(target, area, p, pixel);
+    if (p != b) surface.Plot(p, pixel);
   });
 }
 
@@ -131,8 +156,7 @@ struct TShapePaint {
 // A rectangle over columns left..right-1 and rows top..bottom-1 with optional cut corners: the
 // pixels of the shape that touch its outside (above, below or beside) are the outline, the rest
 // the inside.
-void DrawShape(TBitmap& target, const TRect& area, const TRect& shape, int cornerWidth, int cornerHeight,
-               TShapePaint paint) {
+void DrawShape(const TSurface& surface, const TRect& shape, int cornerWidth, int cornerHeight, TShapePaint paint) {
   const int width = shape.Width();
   const int height = shape.Height();
   if (width <= 0 || height <= 0) return;
@@ -151,10 +175,10 @@ void DrawShape(TBitmap& target, const TRect& area, const TRect& shape, int corne
       insideRight = std::min(right - 1, shape.Right - neighbourInset);
       if (insideLeft >= insideRight) insideLeft = insideRight = right;
     }
-    if (paint.Inside) FillSpan(target, area, insideLeft, insideRight, y, *paint.Inside);
+    if (paint.Inside) surface.Span(insideLeft, insideRight, y, *paint.Inside);
     if (paint.Outline) {
-      FillSpan(target, area, left, insideLeft, y, *paint.Outline);
-      FillSpan(target, area, insideRight, right, y, *paint.Outline);
+      surface.Span(left, insideLeft, y, *paint.Outline);
+      surface.Span(insideRight, right, y, *paint.Outline);
     }
   }
 }
@@ -211,9 +235,25 @@ TTextLine PieceOf(const TTextLine& line, std::size_t start, std::size_t end) {
   return piece;
 }
 
+// Text at a scale is measured and drawn in the font at the device's size: the same face, its em
+// height scaled and rounded, with the engine's whole-pixel advances and spacing rules at that
+// size. Widths are told to the design in its pixels, rounded up.
+struct TTextScale {
+  TFont Device;
+  TDeviceScale Scale;
+
+  TTextScale(const TFont& font, const TDeviceScale& scale) : Device(font), Scale(scale) {
+    if (!scale.IsUnit()) Device.Height = std::max(1, static_cast<int>(std::lround(font.Height * scale.Factor)));
+  }
+  int DesignWidth(int device) const {
+    return Scale.IsUnit() ? device : static_cast<int>(std::ceil(device / Scale.Factor - 1e-9));
+  }
+  int Width(std::string_view text) const { return DesignWidth(MeasureTextWidth(Device, text)); }
+};
+
 // Breaks a line at spaces into pieces no wider than width; a word wider than that keeps a piece
 // of its own. The spaces at a break are dropped.
-void WrapLine(const TTextLine& line, int width, const TFont& font, std::vector<TTextLine>& pieces) {
+void WrapLine(const TTextLine& line, int width, const TTextScale& measure, std::vector<TTextLine>& pieces) {
   const std::string& text = line.Text;
   std::size_t pieceStart = 0;
   std::size_t pieceEnd = std::string::npos;  // end of the last word taken into the piece
@@ -221,7 +261,7 @@ void WrapLine(const TTextLine& line, int width, const TFont& font, std::vector<T
   while (wordStart != std::string::npos) {
     const std::size_t wordEnd = std::min(text.find(' ', wordStart), text.size());
     if (pieceEnd != std::string::npos &&
-        MeasureTextWidth(font, std::string_view(text).substr(pieceStart, wordEnd - pieceStart)) > width) {
+        measure.Width(std::string_view(text).substr(pieceStart, wordEnd - pieceStart)) > width) {
       pieces.push_back(PieceOf(line, pieceStart, pieceEnd));
       pieceStart = wordStart;
     }
@@ -231,7 +271,7 @@ void WrapLine(const TTextLine& line, int width, const TFont& font, std::vector<T
   pieces.push_back(PieceOf(line, pieceStart, pieceEnd == std::string::npos ? text.size() : pieceEnd));
 }
 
-std::vector<TTextLine> LayOutText(std::string_view text, int width, unsigned flags, const TFont& font) {
+std::vector<TTextLine> LayOutText(std::string_view text, int width, unsigned flags, const TTextScale& measure) {
   std::vector<std::string_view> sources;
   if (flags & DT_SINGLELINE) {
     if (!text.empty()) sources.push_back(text);
@@ -241,7 +281,7 @@ std::vector<TTextLine> LayOutText(std::string_view text, int width, unsigned fla
   std::vector<TTextLine> lines;
   for (std::string_view source : sources) {
     TTextLine line = flags & DT_NOPREFIX ? TTextLine{std::string(source)} : StripPrefixes(source);
-    if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) WrapLine(line, width, font, lines);
+    if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) WrapLine(line, width, measure, lines);
     else lines.push_back(std::move(line));
   }
   return lines;
@@ -249,29 +289,29 @@ std::vector<TTextLine> LayOutText(std::string_view text, int width, unsigned fla
 
 }  // namespace
 
-TCanvas::TCanvas(TBitmap& target) : Target(target), Clip(BoundsOf(target)) {}
+TCanvas::TCanvas(TBitmap& target) : Target(target), Clip(DesignBoundsOf(target)) {}
 
 TCanvas::TCanvas(TBitmap& target, TPoint origin, TRect clip)
-    : Target(target), Origin(origin), Clip(clip.Intersect(BoundsOf(target))) {}
+    : Target(target), Origin(origin), Clip(clip.Intersect(DesignBoundsOf(target))) {}
 
 void TCanvas::MoveTo(int x, int y) { PenPosition = {x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
   if (Pen.Style == psSolid) {
-    DrawLine(Target, DrawableArea(), {PenPosition.X + Origin.X, PenPosition.Y + Origin.Y},
-             {x + Origin.X, y + Origin.Y}, PixelOf(Pen.Color));
+    DrawLine({Target, DeviceArea()}, {PenPosition.X + Origin.X, PenPosition.Y + Origin.Y}, {x + Origin.X, y + Origin.Y},
+             PixelOf(Pen.Color));
   }
   PenPosition = {x, y};
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points) {
   if (Pen.Style != psSolid) return;
-  const TRect area = DrawableArea();
+  const TSurface surface{Target, DeviceArea()};
   const std::uint32_t pixel = PixelOf(Pen.Color);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const TPoint& from = points[i - 1];
     const TPoint& to = points[i];
-    DrawLine(Target, area, {from.X + Origin.X, from.Y + Origin.Y}, {to.X + Origin.X, to.Y + Origin.Y}, pixel);
+    DrawLine(surface, {from.X + Origin.X, from.Y + Origin.Y}, {to.X + Origin.X, to.Y + Origin.Y}, pixel);
   }
 }
 
@@ -285,27 +325,26 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cor
   TShapePaint paint;
   if (Pen.Style == psSolid) paint.Outline = &outline;
   if (Brush.Style == bsSolid) paint.Inside = &inside;
-  DrawShape(Target, DrawableArea(), TRect{x1, y1, x2, y2}.Offset(Origin.X, Origin.Y), cornerWidth,
-            cornerHeight, paint);
+  DrawShape({Target, DeviceArea()}, TRect{x1, y1, x2, y2}.Offset(Origin.X, Origin.Y), cornerWidth, cornerHeight, paint);
 }
 
 // Fills even with a clear brush: a fill is always asked for on purpose, and the callers set the
 // brush colour for it.
 void TCanvas::FillRect(const TRect& rect) {
-  FillArea(Target, DrawableArea(), rect.Offset(Origin.X, Origin.Y), PixelOf(Brush.Color));
+  TSurface{Target, DeviceArea()}.Fill(rect.Offset(Origin.X, Origin.Y), PixelOf(Brush.Color));
 }
 
 void TCanvas::DrawFocusRect(const TRect& rect) {
   if (rect.Width() < 2 || rect.Height() < 2) return;
   const std::uint32_t pixel = PixelOf(Pen.Color);
-  const TRect area = DrawableArea();
+  const TSurface surface{Target, DeviceArea()};
   const TRect shape = rect.Offset(Origin.X, Origin.Y);
   const int right = shape.Right - 1;
   const int bottom = shape.Bottom - 1;
   // Round the outline clockwise, each pixel once, plotting the even steps.
   int step = 0;
   const auto plot = [&](int x, int y) {
-    if (step++ % 2 == 0) PlotPixel(Target, area, {x, y}, pixel);
+    if (step++ % 2 == 0) surface.Plot({x, y}, pixel);
   };
   for (int x = shape.Left; x < right; ++x) plot(x, shape.Top);
   for (int y = shape.Top; y < bottom; ++y) plot(right, y);
@@ -315,17 +354,20 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   const int width = TextWidth(text);
-  const TRect area = DrawableArea();
+  const TSurface surface{Target, DeviceArea()};
   const TPoint at{x + Origin.X, y + Origin.Y};
-  if (Brush.Style == bsSolid)
-    FillArea(Target, area, Bounds(at.X, at.Y, width, TextHeight(text)), PixelOf(Brush.Color));
-  RenderText(Target, area, at.X, at.Y, Font, text, PlainColor(Font.Color));
+  if (Brush.Style == bsSolid) surface.Fill(Bounds(at.X, at.Y, width, TextHeight(text)), PixelOf(Brush.Color));
+  RenderText(Target, surface.Area, Scale().Edge(at.X), Scale().Edge(at.Y), TTextScale(Font, Scale()).Device, text,
+             PlainColor(Font.Color));
   PenPosition = {x + width, y};
 }
 
-int TCanvas::TextWidth(std::string_view text) const { return MeasureTextWidth(Font, text); }
+int TCanvas::TextWidth(std::string_view text) const { return TTextScale(Font, Scale()).Width(text); }
 
-int TCanvas::TextInkRight(std::string_view text) const { return MeasureTextInkRight(Font, text); }
+int TCanvas::TextInkRight(std::string_view text) const {
+  const TTextScale measure(Font, Scale());
+  return measure.DesignWidth(MeasureTextInkRight(measure.Device, text));
+}
 
 int TCanvas::TextHeight(std::string_view) const { return MeasureFont(Font).Height; }
 
@@ -334,9 +376,10 @@ TSize TCanvas::TextExtent(std::string_view text) const { return {TextWidth(text)
 int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
   const TFontMetrics metrics = MeasureFont(Font);
   const int lineHeight = metrics.Height + ((flags & DT_EXTERNALLEADING) ? metrics.ExternalLeading : 0);
-  const std::vector<TTextLine> lines = LayOutText(text, rect.Width(), flags, Font);
+  const TTextScale measure(Font, Scale());
+  const std::vector<TTextLine> lines = LayOutText(text, rect.Width(), flags, measure);
   std::vector<int> widths;
-  for (const TTextLine& line : lines) widths.push_back(MeasureTextWidth(Font, line.Text));
+  for (const TTextLine& line : lines) widths.push_back(measure.Width(line.Text));
   const int blockHeight = lineHeight * static_cast<int>(lines.size());
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + (widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end()));
@@ -350,35 +393,68 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
   else if (flags & DT_BOTTOM) y = rect.Bottom - blockHeight;
   TRect area = DrawableArea();
   if (!(flags & DT_NOCLIP)) area = area.Intersect(rect.Offset(Origin.X, Origin.Y));
+  const TSurface surface{Target, DeviceRectOf(Target, area)};
   const TColor color = PlainColor(Font.Color);
+  const TDeviceScale& scale = Scale();
+  // The underline sits one design pixel below the baseline, as thick as a design pixel.
+  const int deviceAscent = MeasureFont(measure.Device).Ascent;
+  const int underlineGap = scale.Edge(1);
   for (std::size_t i = 0; i < lines.size(); ++i, y += lineHeight) {
     int x = rect.Left;
     if (flags & DT_RIGHT) x = rect.Right - widths[i];
     else if (flags & DT_CENTER) x += (rect.Width() - widths[i]) / 2;
     const TPoint at{x + Origin.X, y + Origin.Y};
-    if (Brush.Style == bsSolid) FillArea(Target, area, Bounds(at.X, at.Y, widths[i], lineHeight), PixelOf(Brush.Color));
-    RenderText(Target, area, at.X, at.Y, Font, lines[i].Text, color);
+    if (Brush.Style == bsSolid) surface.Fill(Bounds(at.X, at.Y, widths[i], lineHeight), PixelOf(Brush.Color));
+    const TPoint device{scale.Edge(at.X), scale.Edge(at.Y)};
+    RenderText(Target, surface.Area, device.X, device.Y, measure.Device, lines[i].Text, color);
     const TTextLine& line = lines[i];
     if (line.Underlined == std::string::npos) continue;
-    // The underline sits one pixel below the baseline, under the one character it marks.
+    // Under the one character it marks.
     const std::string_view shown(line.Text);
-    const int start = MeasureTextWidth(Font, shown.substr(0, line.Underlined));
-    const int end = MeasureTextWidth(Font, shown.substr(0, line.Underlined + CharacterLength(shown, line.Underlined)));
-    FillSpan(Target, area, at.X + start, at.X + end, at.Y + metrics.Ascent + 1, ColorToPixel(static_cast<std::uint32_t>(color)));
+    const int start = MeasureTextWidth(measure.Device, shown.substr(0, line.Underlined));
+    const int end =
+        MeasureTextWidth(measure.Device, shown.substr(0, line.Underlined + CharacterLength(shown, line.Underlined)));
+    const int top = device.Y + deviceAscent + underlineGap;
+    FillArea(Target, surface.Area, {device.X + start, top, device.X + end, top + underlineGap},
+             ColorToPixel(static_cast<std::uint32_t>(color)));
   }
   return blockHeight;
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
-  const TPoint at{x + Origin.X, y + Origin.Y};
-  const TRect area = DrawableArea().Intersect(Bounds(at.X, at.Y, picture.Width, picture.Height));
+  const TSize size = DesignSizeOf(picture);
+  const TRect place = DeviceRectOf(Target, Bounds(x + Origin.X, y + Origin.Y, size.Width, size.Height));
+  const TRect area = DeviceArea().Intersect(place);
+  // A picture made at another scale is stretched, each device pixel taking the nearest of its.
+  const bool stretched = picture.Width != place.Width() || picture.Height != place.Height();
   for (int row = area.Top; row < area.Bottom; ++row) {
-    const std::uint32_t* source = picture.Row(row - at.Y) + (area.Left - at.X);
-    std::uint32_t* target = Target.Row(row) + area.Left;
-    for (int i = 0; i < area.Width(); ++i) target[i] = BlendOver(source[i], target[i]);
+    const int sourceRow = stretched ? (row - place.Top) * picture.Height / place.Height() : row - place.Top;
+    const std::uint32_t* source = picture.Row(sourceRow);
+    std::uint32_t* target = Target.Row(row);
+    for (int column = area.Left; column < area.Right; ++column) {
+      const int sourceColumn =
+          stretched ? (column - place.Left) * picture.Width / place.Width() : column - place.Left;
+      target[column] = BlendOver(source[sourceColumn], target[column]);
+    }
   }
 }
 
-void TCanvas::RemoveClipRegion() { Clip = BoundsOf(Target); }
+void TCanvas::RemoveClipRegion() {
+  Clip = DesignBoundsOf(Target);
+  View = {};
+}
 
 TRect TCanvas::ClipRect() const { return DrawableArea().Offset(-Origin.X, -Origin.Y); }
+
+TColor TCanvas::GetPixel(int x, int y) const {
+  const TPoint p{x + Origin.X, y + Origin.Y};
+  if (!DrawableArea().Contains(p)) return static_cast<TColor>(0xFFFFFFFFu);
+  const TRect device = DeviceRectOf(Target, {p.X, p.Y, p.X + 1, p.Y + 1});
+  return static_cast<TColor>(PixelToColor(Target.Row(device.Top)[device.Left]));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  const TPoint p{x + Origin.X, y + Origin.Y};
+  if (!DrawableArea().Contains(p)) return;
+  TSurface{Target, DeviceArea()}.Plot(p, ColorToPixel(static_cast<std::uint32_t>(PlainColor(color))));
+}

@@ -37,11 +37,14 @@ constexpr unsigned DT_EXTERNALLEADING = 0x200;
 constexpr unsigned DT_CALCRECT = 0x400;
 constexpr unsigned DT_NOPREFIX = 0x800;
 
+// Units draw in the design's coordinates; the canvas lays every shape down in the target's
+// device pixels at the target's scale. At 1x the two are the same pixels.
 class TCanvas {
 public:
   // Draws on the whole of target.
   explicit TCanvas(TBitmap& target);
-  // Draws with (0, 0) at origin of target and clipped to clip; both in target pixels.
+  // Draws with (0, 0) at origin of target and clipped to clip; both in the design's coordinates
+  // of the target.
   TCanvas(TBitmap& target, TPoint origin, TRect clip);
 
   TPen Pen;
@@ -63,7 +66,9 @@ public:
   // its top left corner and going round it, so that the dots run on across the corners.
   void DrawFocusRect(const TRect& rect);
 
-  // Text: one line with its top left at (x, y); moves the pen to (x + width, y).
+  // Text: one line with its top left at (x, y); moves the pen to (x + width, y). Above 1x text
+  // is laid out and drawn at the device's size; a width is its device width in design pixels,
+  // rounded up, so that the ink stays inside what was measured.
   void TextOut(int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
   // How far right of x the ink of TextOut(x, y, text) reaches; a bold or italic last letter may
@@ -76,36 +81,75 @@ public:
   int DrawText(std::string_view text, TRect& rect, unsigned flags);
 
   // 0x00BBGGRR; reading outside the drawable area gives 0xFFFFFFFF, writing there does nothing.
+  // Above 1x a design pixel reads as the first of its device pixels and is written to all.
   TColor GetPixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
   // A picture of premultiplied 0xAARRGGBB pixels with its top left at (x, y), laid over what is
-  // there: transparent parts leave it, half transparent ones blend with it.
+  // there: transparent parts leave it, half transparent ones blend with it. A picture made at
+  // the target's scale is laid down pixel for pixel; any other is stretched to its design size.
   void Draw(int x, int y, const TBitmap& picture);
 
   // Lets later drawing reach the whole target, not just the control or item being painted.
   void RemoveClipRegion();
   TRect ClipRect() const;  // in this canvas's coordinates
 
+  // ---- Device pixels, for drawing finer than a design pixel ----
+  const TDeviceScale& Scale() const { return Target.Scale; }
+  // As GetPixel and SetPixel, in device pixels from where the canvas's origin lands.
+  TColor GetDevicePixel(int x, int y) const;
+  void SetDevicePixel(int x, int y, TColor color);
+
 private:
   TBitmap& Target;
   TPoint Origin;
-  TRect Clip;  // target pixels
+  TRect Clip;  // the target's design coordinates
   TPoint PenPosition;
 
-  // What may be painted: the clip, cut to the buffer as it is now.
-  TRect DrawableArea() const { return Clip.Intersect({0, 0, Target.Width, Target.Height}); }
+  // What may be painted: the clip, cut to the buffer as it is now; in design coordinates and in
+  // device pixels.
+  TRect DrawableArea() const;
+  TRect DeviceArea() const { return DeviceView().Area; }
+
+  // The device area and where the origin lands, worked out again only when the buffer or the
+  // clip changes: the smooth line asks for them at every pixel it visits, and working them out
+  // each time took a third of a repaint of the graph at 2x.
+  struct TDeviceView {
+    int Width = -1;
+    int Height = -1;
+    double Factor = 0;
+    TRect Area;
+    TPoint Origin;
+  };
+  mutable TDeviceView View;
+  const TDeviceView& DeviceView() const;
 };
+
+inline const TCanvas::TDeviceView& TCanvas::DeviceView() const {
+  if (View.Width == Target.Width && View.Height == Target.Height && View.Factor == Target.Scale.Factor) return View;
+  const TRect drawable = DrawableArea();
+  View = {Target.Width, Target.Height, Target.Scale.Factor,
+          DeviceRectOf(Target, drawable).Intersect({0, 0, Target.Width, Target.Height}),
+          {Target.Scale.Edge(Origin.X), Target.Scale.Edge(Origin.Y)}};
+  return View;
+}
+
+inline TRect TCanvas::DrawableArea() const {
+  const TSize size = DesignSizeOf(Target);
+  return Clip.Intersect({0, 0, size.Width, size.Height});
+}
 
 // Defined here so that they inline: the graph's smooth line reads and mixes every pixel it
 // visits, and a call for each read and write cost a fifth of its time.
-inline TColor TCanvas::GetPixel(int x, int y) const {
-  const TPoint p{x + Origin.X, y + Origin.Y};
-  if (!DrawableArea().Contains(p)) return static_cast<TColor>(0xFFFFFFFFu);
+inline TColor TCanvas::GetDevicePixel(int x, int y) const {
+  const TDeviceView& view = DeviceView();
+  const TPoint p{x + view.Origin.X, y + view.Origin.Y};
+  if (!view.Area.Contains(p)) return static_cast<TColor>(0xFFFFFFFFu);
   return static_cast<TColor>(PixelToColor(Target.Row(p.Y)[p.X]));
 }
 
-inline void TCanvas::SetPixel(int x, int y, TColor color) {
-  const TPoint p{x + Origin.X, y + Origin.Y};
-  if (!DrawableArea().Contains(p)) return;
+inline void TCanvas::SetDevicePixel(int x, int y, TColor color) {
+  const TDeviceView& view = DeviceView();
+  const TPoint p{x + view.Origin.X, y + view.Origin.Y};
+  if (!view.Area.Contains(p)) return;
   Target.Row(p.Y)[p.X] = ColorToPixel(static_cast<std::uint32_t>(PlainColor(color)));
 }

@@ -42,9 +42,23 @@ void TForm::SetCaption(const std::string& value) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  BackBuffer = TBitmap(width, height, ColorToPixel(0));
+  FClientWidth = width;
+  FClientHeight = height;
+  MakeBackBuffer(Scale());
   FPeer->UpdateFrame();
   Invalidate();
+}
+
+void TForm::SetScale(double factor) {
+  if (factor == Scale().Factor) return;
+  MakeBackBuffer({factor});
+  FPeer->UpdateFrame();
+  Invalidate();
+}
+
+void TForm::MakeBackBuffer(TDeviceScale scale) {
+  BackBuffer = TBitmap(scale.BufferSize(FClientWidth), scale.BufferSize(FClientHeight), ColorToPixel(0));
+  BackBuffer.Scale = scale;
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle value) {
@@ -125,6 +139,13 @@ void TForm::Close() {
 void TForm::MoveClientTo(TPoint screen) {
   FPeer->MoveClientTo(screen);
   Application->HoverSceneChanged();
+}
+
+TPoint PlaceCentred(TSize outer, const TRect& workArea) {
+  const auto centre = [](int begin, int length, int outerLength) {
+    return outerLength > length ? begin : begin + (length - outerLength) / 2;
+  };
+  return {centre(workArea.Left, workArea.Width(), outer.Width), centre(workArea.Top, workArea.Height(), outer.Height)};
 }
 
 void TForm::Minimize() { FPeer->Minimize(); }

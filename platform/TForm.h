@@ -43,8 +43,8 @@ public:
   // Design settings.
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& value);
-  int ClientWidth() const { return BackBuffer.Width; }
-  int ClientHeight() const { return BackBuffer.Height; }
+  int ClientWidth() const { return FClientWidth; }
+  int ClientHeight() const { return FClientHeight; }
   void SetClientSize(int width, int height);
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle value);
@@ -128,7 +128,12 @@ public:
 
   // ---- For the hosts ----
   TWindowPeer& Peer() const { return *FPeer; }
+  // The back buffer, in the screen's device pixels: the client size times the scale, rounded up.
   const TBitmap& Buffer() const { return BackBuffer; }
+  const TDeviceScale& Scale() const { return BackBuffer.Scale; }
+  // The window's screen has another scale: the buffer is made anew and all of it is to be
+  // painted again.
+  void SetScale(double factor);
   // Renders area (client pixels) into the back buffer: background, OnPaint, visible controls.
   void Render(const TRect& area);
   // A press at a client point, with its screen point and the time of the event (ms): the form
@@ -180,7 +185,11 @@ private:
   void MoveFocus(int step);
   void SetFocusedControl(TControl* control);
 
+  void MakeBackBuffer(TDeviceScale scale);
+
   std::unique_ptr<TWindowPeer> FPeer;
+  int FClientWidth = 0;
+  int FClientHeight = 0;
   TBitmap BackBuffer;
   std::string FCaption;
   TFormBorderStyle FBorderStyle = bsSizeable;
@@ -205,3 +214,8 @@ private:
   TForm* ModalPrevious = nullptr;      // the modal form this one's showing interrupted
   TCanvas* PaintCanvas = nullptr;
 };
+
+// Where a window of outer size, frame included, stands centred on the work area: its top left
+// corner. Along an axis where it is larger than the work area it starts where the area starts,
+// so that the title bar stays on the screen and can be reached.
+TPoint PlaceCentred(TSize outer, const TRect& workArea);

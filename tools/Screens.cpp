@@ -1,9 +1,11 @@
-// blinkshot-screens [--language=LL] DIR: plays the program on the test host and saves every
-// screen as a PNG, so that a change to the look can be seen without a desktop. The screens are
-// in English unless a language is named (de, pt_BR, ...), whatever the environment says.
+// blinkshot-screens [--language=LL] [--scale=F] DIR: plays the program on the test host and
+// saves every screen as a PNG, so that a change to the look can be seen without a desktop. The
+// screens are in English unless a language is named (de, pt_BR, ...), whatever the environment
+// says, and at 1x unless a scale is given (1.5, 2: a screen's device pixels per design pixel).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,17 +48,43 @@ bool SaveAbout(TTestHost& host, const std::string& folder, const char* name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+struct TOptions {
+  std::string Language = "en";  // no catalogue is named "en", so the texts stay as written
+  double Scale = 1;
+  std::string Folder;
+};
+
+std::optional<TOptions> ReadOptions(int argc, char** argv) {
   constexpr std::string_view LanguageOption = "--language=";
-  const bool named = argc == 3 && std::string_view(argv[1]).starts_with(LanguageOption);
-  if (argc != 2 && !named) {
-    std::fprintf(stderr, "usage: blinkshot-screens [--language=LL] DIR\n");
+  constexpr std::string_view ScaleOption = "--scale=";
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(LanguageOption)) {
+      options.Language = argument.substr(LanguageOption.size());
+    } else if (argument.starts_with(ScaleOption)) {
+      char* end = nullptr;
+      options.Scale = std::strtod(argv[i] + ScaleOption.size(), &end);
+      if (*end != '\0' || !(options.Scale >= 1 && options.Scale <= 4)) return std::nullopt;
+    } else if (i == argc - 1 && !argument.starts_with("-")) {
+      options.Folder = argument;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.Folder.empty()) return std::nullopt;
+  return options;
+}
+
+int main(int argc, char** argv) {
+  const std::optional<TOptions> options = ReadOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: blinkshot-screens [--language=LL] [--scale=1..4] DIR\n");
     return 2;
   }
-  // No catalogue is named "en", so the texts stay as written.
-  setenv("LANGUAGE", named ? argv[1] + LanguageOption.size() : "en", 1);
+  setenv("LANGUAGE", options->Language.c_str(), 1);
   StartTranslation();
-  const std::string folder = argv[argc - 1];
+  const std::string& folder = options->Folder;
   std::filesystem::create_directories(folder);
   // The games played here must not reach the player's own scores.
   const std::string store = folder + "/store";
@@ -64,6 +92,7 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", store.c_str(), 1);
 
   TTestHost host;
+  host.ScaleFactor = options->Scale;
   TApplication application(host);
   StartBlinkshot(application);
   bool saved = Save(host, folder, "title");

@@ -26,12 +26,19 @@ void TImageList::AddPng(const std::string& name) {
   TBitmap image = LoadPngAsset(name);
   if (image.Width != FWidth || image.Height != FHeight)
     throw TPlatformError("Invalid image size of '" + name + "'");
+  Names.push_back(name);
   Images.push_back(std::move(image));
+  ScaledImages.clear();
 }
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
   if (index < 0 || index >= Count()) return;
-  const TBitmap& image = Images[static_cast<std::size_t>(index)];
+  const TDeviceScale& scale = canvas.Scale();
+  if (!scale.IsUnit() && (ScaledImages.empty() || ScaledImages.front().Scale.Factor != scale.Factor)) {
+    ScaledImages.clear();
+    for (const std::string& name : Names) ScaledImages.push_back(LoadPictureAsset(name, scale));
+  }
+  const TBitmap& image = (scale.IsUnit() ? Images : ScaledImages)[static_cast<std::size_t>(index)];
   if (enabled)
     canvas.Draw(x, y, image);
   else

@@ -19,12 +19,15 @@ public:
 
   // Adds the compiled-in PNG picture of that name; throws when it is missing or of another size.
   void AddPng(const std::string& name);
-  // Draws picture index with its top left at (x, y); transparent parts leave the canvas as it
-  // was. Disabled pictures are drawn grey and half transparent.
+  // Draws picture index with its top left at (x, y), made at the canvas's scale; transparent
+  // parts leave the canvas as it was. Disabled pictures are drawn grey and half transparent.
   void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
 
 private:
   int FWidth;
   int FHeight;
+  std::vector<std::string> Names;
   std::vector<TBitmap> Images;  // premultiplied 0xAARRGGBB
+  // The pictures made for the last scale above 1x a canvas asked for.
+  mutable std::vector<TBitmap> ScaledImages;
 };

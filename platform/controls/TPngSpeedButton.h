@@ -22,5 +22,7 @@ public:
   std::string AccessibleName() const override { return Hint; }
 
 private:
+  std::string FName;
   TBitmap FPicture;  // premultiplied 0xAARRGGBB
+  mutable TBitmap ScaledPicture;  // made for the last scale above 1x it was painted at
 };

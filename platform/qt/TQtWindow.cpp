@@ -123,6 +123,7 @@ void TQtWindow::SetIcon(const std::string& name) {
 // the client area; the window is centred again, frame and all, when the frame becomes known (see
 // moveEvent). With no window manager there is no frame and the first centring stands.
 void TQtWindow::SetVisible(bool visible) {
+  if (visible) TakeScreenScale();
   // The form asks for no paints while it is hidden: whatever changed meanwhile is rendered now.
   if (visible && !isVisible()) Invalidate({0, 0, Form.ClientWidth(), Form.ClientHeight()});
   if (visible && !ShownBefore) {
@@ -150,11 +151,11 @@ void TQtWindow::moveEvent(QMoveEvent* event) {
   }
 }
 
-// Places the window, frame included as far as it is known, in the middle of the work area.
+// Places the window, frame included as far as it is known, by the form's rule on the work area.
 void TQtWindow::CentreOnScreen() {
-  const QRect desktop = screen()->availableGeometry();
   const QSize outer = frameGeometry().size();
-  move(desktop.x() + (desktop.width() - outer.width()) / 2, desktop.y() + (desktop.height() - outer.height()) / 2);
+  const TPoint place = PlaceCentred({outer.width(), outer.height()}, ToTRect(screen()->availableGeometry()));
+  move(place.X, place.Y);
 }
 
 void TQtWindow::Minimize() { showMinimized(); }
@@ -218,9 +219,23 @@ void TQtWindow::RepaintNow(const TRect& area) {
 // of what it rendered.
 QRegion TQtWindow::RenderChanges(const QRect& area) {
   Form.Render(ToTRect(area));
+  const TBitmap& buffer = Form.Buffer();
+  const TRect device = DeviceRectOf(buffer, ToTRect(area)).Intersect({0, 0, buffer.Width, buffer.Height});
   QRegion changed;
-  for (const TRect& rect : Rendered.Update(Form.Buffer(), ToTRect(area))) changed += ToQRect(rect);
+  for (const TRect& rect : Rendered.Update(buffer, device)) changed += ToQRect(buffer.Scale.DesignRectAt(rect));
   return changed;
+}
+
+// The buffer is made at the scale of the screen the window is on, and again whenever that
+// changes (the window moved to another screen, the user changed the scale); Qt then paints
+// the whole window anew, which comes here first.
+void TQtWindow::TakeScreenScale() { Form.SetScale(devicePixelRatioF()); }
+
+// Qt gives the pointer in the window's logical pixels, which are the design's; a fractional
+// position is the device pixel the pointer is on, which belongs to one design pixel.
+TPoint TQtWindow::ClientPoint(const QPointF& logical) const {
+  const TDeviceScale& scale = Form.Scale();
+  return scale.DesignPointAt({qRound(logical.x() * scale.Factor), qRound(logical.y() * scale.Factor)});
 }
 
 TPoint TQtWindow::ClientOrigin() const {
@@ -231,14 +246,17 @@ TPoint TQtWindow::ClientOrigin() const {
 // Copies from the buffer. A paint the window system asks for, such as the first one, can come
 // before the invalidated areas were rendered: they are rendered first.
 void TQtWindow::paintEvent(QPaintEvent* event) {
+  TakeScreenScale();
   RenderInvalidated();
   Unpresented -= event->region();
-  const QRect area = event->rect();
   const TBitmap& buffer = Form.Buffer();
-  const QImage image(reinterpret_cast<const uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height,
-                     buffer.Width * 4, QImage::Format_RGB32);
+  QImage image(reinterpret_cast<const uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height, buffer.Width * 4,
+               QImage::Format_RGB32);
+  // At the window's own ratio the image is copied device pixel for device pixel.
+  image.setDevicePixelRatio(buffer.Scale.Factor);
   QPainter painter(this);
-  painter.drawImage(area, image, area);
+  painter.setClipRect(event->rect());
+  painter.drawImage(QPoint(0, 0), image);
   Host.FramePainted();
 }
 
@@ -250,14 +268,14 @@ void TQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TQtWindow::mouseMoveEvent(QMouseEvent* event) {
   TrackPointer(event);
-  const QPoint p = event->position().toPoint();
-  Form.HandleMouseMove(ToShift(event->modifiers(), event->buttons()), p.x(), p.y());
+  const TPoint p = ClientPoint(event->position());
+  Form.HandleMouseMove(ToShift(event->modifiers(), event->buttons()), p.X, p.Y);
 }
 
 void TQtWindow::mouseReleaseEvent(QMouseEvent* event) {
   TrackPointer(event);
-  const QPoint p = event->position().toPoint();
-  Form.HandleMouseUp(ToButton(event->button()), ToShift(event->modifiers(), event->buttons()), p.x(), p.y());
+  const TPoint p = ClientPoint(event->position());
+  Form.HandleMouseUp(ToButton(event->button()), ToShift(event->modifiers(), event->buttons()), p.X, p.Y);
 }
 
 void TQtWindow::enterEvent(QEnterEvent* event) {
@@ -297,7 +315,7 @@ void TQtWindow::changeEvent(QEvent* event) {
 
 bool TQtWindow::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
-    Form.HandleHintRequest(ToTPoint(static_cast<QHelpEvent*>(event)->pos()));
+    Form.HandleHintRequest(ClientPoint(static_cast<QHelpEvent*>(event)->pos()));
     return true;
   }
   return QWidget::event(event);
@@ -320,6 +338,6 @@ void TQtWindow::Press(QMouseEvent* event) {
   TrackPointer(event);
   LastPressTime = event->timestamp();
   Form.HandleMouseDown(ToButton(event->button()), ToShift(event->modifiers(), event->buttons()),
-                       ToTPoint(event->position().toPoint()), ToTPoint(event->globalPosition().toPoint()),
+                       ClientPoint(event->position()), ToTPoint(event->globalPosition().toPoint()),
                        static_cast<std::int64_t>(event->timestamp()));
 }

@@ -60,6 +60,8 @@ private:
   // the window shows or has been asked to show.
   QRegion RenderChanges(const QRect& area);
   void CentreOnScreen();
+  void TakeScreenScale();
+  TPoint ClientPoint(const QPointF& logical) const;
   void TrackPointer(QMouseEvent* event);
   void Press(QMouseEvent* event);
 

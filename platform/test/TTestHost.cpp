@@ -34,16 +34,17 @@ public:
 
   void SetCaption(const std::string& caption) override { Caption = caption; }
   void UpdateFrame() override {
-    if (Screen.Width != Form.ClientWidth() || Screen.Height != Form.ClientHeight())
-      Screen = TBitmap(Form.ClientWidth(), Form.ClientHeight());
+    const TBitmap& buffer = Form.Buffer();
+    if (Screen.Width != buffer.Width || Screen.Height != buffer.Height) Screen = TBitmap(buffer.Width, buffer.Height);
+    Screen.Scale = buffer.Scale;
   }
   void SetIcon(const std::string& name) override { Icon = name; }
   void SetVisible(bool visible) override {
     if (visible && !Visible) {
+      Form.SetScale(Host.ScaleFactor);
       // No frame here: centring the client area centres the window.
       if (!ShownBefore && Form.Position == poScreenCenter)
-        Origin = {Host.Desktop.Left + (Host.Desktop.Width() - Form.ClientWidth()) / 2,
-                  Host.Desktop.Top + (Host.Desktop.Height() - Form.ClientHeight()) / 2};
+        Origin = PlaceCentred({Form.ClientWidth(), Form.ClientHeight()}, Host.Desktop);
       ShownBefore = true;
       Invalidate({0, 0, Form.ClientWidth(), Form.ClientHeight()});
     }
@@ -64,7 +65,7 @@ public:
   void RepaintNow(const TRect& area) override {
     if (!Visible) return;
     Form.Render(area);
-    Present(area.Intersect({0, 0, Screen.Width, Screen.Height}));
+    Present(DeviceRectOf(Form.Buffer(), area).Intersect({0, 0, Screen.Width, Screen.Height}));
   }
   TPoint ClientOrigin() const override { return Origin; }
   void NotifyAccessible(TControl& control, TAccessibleEvent event) override {
@@ -162,6 +163,18 @@ void TTestHost::ReleaseMouse(TForm& form, int x, int y, TMouseButton button) {
   if (!Window(form).Visible) return;
   MovePointer(ToScreen(form, x, y));
   form.HandleMouseUp(button, 0, x, y);
+  ProcessPendingPaints();
+}
+
+void TTestHost::ClickDevicePixel(TForm& form, TPoint device) {
+  const TPoint design = form.Scale().DesignPointAt(device);
+  Click(form, design.X, design.Y);
+}
+
+void TTestHost::ChangeScale(double factor) {
+  ScaleFactor = factor;
+  for (const auto& entry : Windows)
+    if (entry.second->Visible) entry.second->Form.SetScale(factor);
   ProcessPendingPaints();
 }
 

@@ -51,6 +51,12 @@ public:
   void PressMouse(TForm& form, int x, int y, TMouseButton button = mbLeft);
   void ReleaseMouse(TForm& form, int x, int y, TMouseButton button = mbLeft);
   void Click(TForm& form, int x, int y, TMouseButton button = mbLeft);
+  // A left click on one of the screen's device pixels of the form's client area, told to the
+  // form at the design pixel it belongs to, as the desktop host does.
+  void ClickDevicePixel(TForm& form, TPoint device);
+  // The desktop's scale changes (the user's setting, or the windows moving to another screen):
+  // every shown window takes it and is painted again.
+  void ChangeScale(double factor);
   // A left click in the middle of control.
   void ClickControl(TControl& control);
   // An assistive technology's action on a control ("press"), as a screen reader or voice
@@ -92,10 +98,11 @@ public:
   bool LoopQuit = false;
   // How many times the clock woke the program for its timers.
   int Wakeups = 0;
-  // What the form's window shows now, and how many times a frame was presented.
+  // What the form's window shows now, in device pixels, and how many times a frame was
+  // presented.
   const TBitmap& Screen(const TForm& form) const;
   int FrameCount(const TForm& form) const;
-  TColor ScreenPixel(const TForm& form, int x, int y) const;  // 0x00BBGGRR
+  TColor ScreenPixel(const TForm& form, int x, int y) const;  // device pixels, 0x00BBGGRR
   bool IsShowing(const TForm& form) const;
   bool IsMinimized(const TForm& form) const;
   bool HasTaskbarButton(const TForm& form) const;
@@ -119,6 +126,8 @@ public:
   TRect Desktop{0, 0, 1920, 1040};
   std::int64_t DoubleClickTime = 500;  // ms
   int DoubleClickDistance = 2;         // pixels either way
+  // Device pixels per design pixel of the screen; windows take it when they are shown.
+  double ScaleFactor = 1;
   // Whether the desktop has a notification area.
   bool TrayAvailable = true;
 

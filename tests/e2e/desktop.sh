@@ -33,11 +33,12 @@ start_blinkshot() {
 
 # start_desktop [openbox|metacity|none]: openbox unless told otherwise. Metacity, Debian's GNOME
 # window manager, honours every hint a window gives, so it is the stricter judge. The server keeps
-# its state when its last client leaves (-noreset), so that no script meets it mid-reset.
+# its state when its last client leaves (-noreset), so that no script meets it mid-reset. The
+# screen is 1280 x 1024 unless SCREEN_SIZE says otherwise (2560x2048).
 start_desktop() {
   local manager=${1:-openbox}
   exec 3<> >(:)
-  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
   CHILDREN+=($!)
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"

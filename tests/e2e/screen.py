@@ -5,6 +5,9 @@ screen.py FILE count RRGGBB L T R B  prints how many pixels of that colour lie i
 screen.py FILE find RRGGBB [L T R B] prints the centre of the box around the pixels of that colour
 screen.py FILE box RRGGBB [L T R B]  prints that box as L T R B, right and bottom outside it
 screen.py FILE column X TOP BOTTOM   prints the pixels of column X, rows TOP to BOTTOM - 1, one a line
+screen.py FILE blocks RRGGBB L T R B prints "INKED UNIFORM": of the 2 x 2 blocks of the box (from its
+                                     top left) that hold a pixel other than that colour, how many,
+                                     and how many of those are one colour throughout
 """
 import sys
 
@@ -60,6 +63,17 @@ def main():
         x, top, bottom = map(int, args[0:3])
         for y in range(top, bottom):
             print(at(x, y))
+    elif command == "blocks":
+        paper = args[0].upper()
+        left, top, right, bottom = map(int, args[1:5])
+        inked = uniform = 0
+        for y in range(top, bottom - 1, 2):
+            for x in range(left, right - 1, 2):
+                block = {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)}
+                if block != {paper}:
+                    inked += 1
+                    uniform += len(block) == 1
+        print(inked, uniform)
     else:
         sys.exit("unknown command " + command)
 

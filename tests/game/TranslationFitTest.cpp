@@ -1,5 +1,6 @@
 // Every translation fits: the program is played in each language that has a catalogue, and
-// every text it shows is painted in its own control at its design font. A text that leaves ink
+// every text it shows is painted in its own control at its design font, at 1x and on screens of
+// 1.5x and 2x, where text is drawn at the device's size. A text that leaves ink
 // outside its box, or that has a character no installed face can draw, fails here, so that a
 // translator shortens it instead of a player seeing it clipped, overflowing or as boxes.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -39,17 +41,19 @@ std::vector<std::string> Languages() {
   return languages;
 }
 
-// The control as its form paints it, on a canvas with room all round.
-TBitmap Painted(TControl& control) {
-  TBitmap bitmap(control.Width() + 2 * Margin, control.Height() + 2 * Margin, 0xFF123456u);
-  TCanvas canvas(bitmap, {Margin, Margin}, {0, 0, bitmap.Width, bitmap.Height});
+// The control as its form paints it at a scale, on a canvas with room all round.
+TBitmap Painted(TControl& control, TDeviceScale scale) {
+  const TSize size{control.Width() + 2 * Margin, control.Height() + 2 * Margin};
+  TBitmap bitmap(scale.BufferSize(size.Width), scale.BufferSize(size.Height), 0xFF123456u);
+  bitmap.Scale = scale;
+  TCanvas canvas(bitmap, {Margin, Margin}, {0, 0, size.Width, size.Height});
   canvas.Font = control.Font();
   canvas.Brush.Color = control.Color();
   control.PaintTo(canvas);
   return bitmap;
 }
 
-// The box round the pixels that differ, in the control's coordinates; empty when none do.
+// The box round the pixels that differ, in the control's design coordinates; empty when none do.
 TRect Difference(const TBitmap& a, const TBitmap& b) {
   TRect box{a.Width, a.Height, 0, 0};
   for (int y = 0; y < a.Height; ++y)
@@ -57,7 +61,7 @@ TRect Difference(const TBitmap& a, const TBitmap& b) {
       if (a.Row(y)[x] != b.Row(y)[x])
         box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
   if (box.Left >= box.Right) return {};
-  return box.Offset(-Margin, -Margin);
+  return a.Scale.DesignRectAt(box).Offset(-Margin, -Margin);
 }
 
 void SetText(TKX_Button& button, const std::string& text) { button.SetCaption(text); }
@@ -67,14 +71,14 @@ void SetText(TMemo& memo, const std::vector<std::string>& lines) { memo.SetLines
 // The ink a control's text leaves: the control painted with its text and without it, at the
 // size given, which is larger than its box where the control would clip the text to it.
 template <class TControlType, class TGetText>
-TRect TextInk(TControlType& control, TSize paintedSize, TGetText getText) {
+TRect TextInk(TControlType& control, TSize paintedSize, TDeviceScale scale, TGetText getText) {
   using TText = std::decay_t<decltype(getText(control))>;
   const TRect bounds = control.BoundsRect();
   control.SetBounds(bounds.Left, bounds.Top, paintedSize.Width, paintedSize.Height);
-  const TBitmap with = Painted(control);
+  const TBitmap with = Painted(control, scale);
   const TText kept = getText(control);
   SetText(control, TText{});
-  const TBitmap without = Painted(control);
+  const TBitmap without = Painted(control, scale);
   SetText(control, kept);
   control.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   return Difference(with, without);
@@ -86,14 +90,15 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-class TranslationFit : public ::testing::TestWithParam<std::string> {
+class TranslationFit : public ::testing::TestWithParam<std::tuple<std::string, double>> {
 protected:
   TTempFolder Folder;
   TTestApp Test;
+  const TDeviceScale Scale{std::get<1>(GetParam())};
 
   TranslationFit() {
     setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1);
-    SpeakLanguage(GetParam());
+    SpeakLanguage(std::get<0>(GetParam()));
     StartBlinkshot(Test.App);
   }
   // The other tests of the program read the texts as written.
@@ -114,7 +119,7 @@ protected:
   void ExpectFits(TKX_Button& button) {
     SCOPED_TRACE(button.Name);
     ExpectGlyphs(button.Font(), button.Caption());
-    const TRect ink = TextInk(button, {button.Width(), button.Height()}, [](TKX_Button& b) { return b.Caption(); });
+    const TRect ink = TextInk(button, {button.Width(), button.Height()}, Scale, [](TKX_Button& b) { return b.Caption(); });
     ExpectInside(button.Caption(), ink, {1, 1, button.Width() - 1, button.Height() - 1});
   }
 
@@ -126,7 +131,7 @@ protected:
     const bool autoSize = label.AutoSize();
     label.SetAutoSize(false);
     const TSize painted{label.Width() + Margin, label.Height() + Margin};
-    const TRect ink = TextInk(label, painted, [](TLabel& l) { return l.Caption(); });
+    const TRect ink = TextInk(label, painted, Scale, [](TLabel& l) { return l.Caption(); });
     label.SetAutoSize(autoSize);
     ExpectInside(label.Caption(), ink, room);
   }
@@ -135,7 +140,7 @@ protected:
   void ExpectFits(TMemo& memo) {
     SCOPED_TRACE(memo.Name);
     ExpectGlyphs(memo.Font(), Joined(memo.Lines()));
-    const TRect ink = TextInk(memo, {memo.Width(), memo.Height() + Margin}, [](TMemo& m) { return m.Lines(); });
+    const TRect ink = TextInk(memo, {memo.Width(), memo.Height() + Margin}, Scale, [](TMemo& m) { return m.Lines(); });
     ExpectInside(Joined(memo.Lines()), ink, {1, 1, memo.Width() - 1, memo.Height() - 1});
   }
 };
@@ -197,7 +202,11 @@ TEST_P(TranslationFit, AboutWindowTextsFitTheirBoxes) {
   EXPECT_TRUE(shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TranslationFit, ::testing::ValuesIn(Languages()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationFit,
+                         ::testing::Combine(::testing::ValuesIn(Languages()), ::testing::Values(1.0, 1.5, 2.0)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, double>>& info) {
+                           const double scale = std::get<1>(info.param);
+                           return std::get<0>(info.param) + (scale == 1 ? "" : scale == 2 ? "_2x" : "_1_5x");
+                         });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// PNG files: saving a buffer opaque and reading compiled-in pictures.
+// PNG files: saving a buffer opaque and reading compiled-in pictures, at 1x and above.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,6 +31,33 @@ TEST(PngFiles, AMissingAssetLoadsEmpty) {
   const TBitmap bitmap = LoadPngAsset("no-such-picture.png");
   EXPECT_EQ(bitmap.Width, 0);
   EXPECT_TRUE(bitmap.Pixels.empty());
+}
+
+// At 1x a picture is its PNG, pixel for pixel; above, it is drawn from its vector source at the
+// device's size: finer than the PNG scaled up, where every 2 x 2 block would be of one colour.
+TEST(PngFiles, PicturesAbove1xAreDrawnFromTheirVectorSources) {
+  for (const char* name : {"fish.png", "tick.png", "globe.png", "tray-about.png"}) {
+    SCOPED_TRACE(name);
+    const TBitmap png = LoadPngAsset(name);
+    const TBitmap unit = LoadPictureAsset(name, {1});
+    EXPECT_EQ(unit.Pixels, png.Pixels);
+    const TBitmap fine = LoadPictureAsset(name, {2});
+    ASSERT_EQ(fine.Width, 2 * png.Width);
+    ASSERT_EQ(fine.Height, 2 * png.Height);
+    EXPECT_EQ(fine.Scale.Factor, 2);
+    int inked = 0, uniform = 0;
+    for (int y = 0; y < fine.Height; y += 2)
+      for (int x = 0; x < fine.Width; x += 2) {
+        const std::uint32_t a = fine.Row(y)[x], b = fine.Row(y)[x + 1], c = fine.Row(y + 1)[x], d = fine.Row(y + 1)[x + 1];
+        if ((a | b | c | d) == 0) continue;
+        ++inked;
+        uniform += a == b && b == c && c == d;
+      }
+    EXPECT_GT(inked, 0);
+    EXPECT_LT(uniform, inked);
+    const TBitmap half = LoadPictureAsset(name, {1.5});
+    EXPECT_EQ(half.Width, TDeviceScale{1.5}.BufferSize(png.Width));
+  }
 }
 
 }  // namespace

@@ -161,6 +161,12 @@ TEST_F(TTextEngine, SpacesAreWiderThanEveryGapBetweenLettersOfAWord) {
       {FontOf("Tahoma", 11, true, false), InstructionLines, 2},
       // Slanted descenders ("g f") share columns across a space; one stays clear.
       {FontOf("Segoe UI", 16, false, true), {InstructionLines[0], InstructionLines[1]}, 1},
+      // At 2x the canvas draws the same fonts at twice their em height: the spaces stay
+      // wider than any gap between letters, and wide enough to see at a glance.
+      {FontOf("Tahoma", 22, false, false), InstructionLines, 5},
+      {FontOf("Tahoma", 20, true, false), InstructionLines, 6},
+      {FontOf("Tahoma", 22, true, false), InstructionLines, 4},
+      {FontOf("Tahoma", 17, false, false), InstructionLines, 4},  // 1.5x
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Describe(c.Font));
