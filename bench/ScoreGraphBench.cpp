@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     TCanvas canvas(buffer);
     canvas.Brush.Color = FormColor;
     canvas.FillRect({0, 0, box.Width, box.Height});
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     store.OpenKey(ScoresKey, true);
     DrawScoreGraph(canvas, box, store);
   };
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
   try {
     for (const int count : sizes) {
       setenv("XDG_DATA_HOME", (folder + "/" + std::to_string(count)).c_str(), 1);
-      const std::string path = TRegistry::DefaultPath();
+      const std::string path = ScoreStorePath();
       if (!FillStore(path, count)) {
         std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
         ok = false;
@@ -302,11 +302,11 @@ int main(int argc, char** argv) {
       const THeapUse paintHeap = MeasureHeap(drawGraph);
       const THeapUse scanHeap = MeasureHeap(scanRows);
       const auto openKey = [] {
-        TRegistry store;
+        TRegistry store(ScoreStorePath());
         store.OpenKey(ScoresKey, true);
       };
       const auto readScores = [&] {
-        TRegistry store;
+        TRegistry store(ScoreStorePath());
         store.OpenKey(ScoresKey, true);
         sink = sink + TallyScores(store).Count;
       };

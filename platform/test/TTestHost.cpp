@@ -101,6 +101,7 @@ private:
     for (int y = area.Top; y < area.Bottom; ++y)
       std::copy(buffer.Row(y) + area.Left, buffer.Row(y) + area.Right, Screen.Row(y) + area.Left);
     ++FrameCount;
+    Host.FramePresented = true;
     if (Host.OnPresent) Host.OnPresent(Form);
   }
 };
@@ -268,9 +269,13 @@ void TTestHost::ProcessPendingPaints() {
     std::vector<TTestWindow*> windows;
     for (const auto& entry : Windows)
       if (entry.second->Pending()) windows.push_back(entry.second);
-    if (windows.empty()) return;
+    if (windows.empty()) break;
     for (TTestWindow* window : windows) window->PaintPending();
   }
+  if (!FramePresented) return;
+  const auto waiting = std::move(WaitingForFirstFrame);
+  WaitingForFirstFrame.clear();
+  for (const auto& action : waiting) action();
 }
 
 // ---- Reading ----
@@ -317,6 +322,11 @@ void TTestHost::RunModalLoop(TForm& form) {
 }
 
 void TTestHost::EndModalLoop(TForm&) {}
+
+void TTestHost::AfterFirstFrame(std::function<void()> action) {
+  if (FramePresented) return action();
+  WaitingForFirstFrame.push_back(std::move(action));
+}
 
 void TTestHost::ShowErrorBox(const std::string& caption, const std::string& text) {
   MessageBoxes.push_back({caption, text});
