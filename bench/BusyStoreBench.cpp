@@ -49,7 +49,7 @@ int main() {
   TTestHost host;
   TApplication application(host);
   TPendingScores& scores = application.CreateComponent<TPendingScores>();
-  const std::string store = TRegistry::DefaultPath();
+  const std::string store = ScoreStorePath();
   TRegistry(store).OpenKey(ScoresKey, true);
 
   const TFigures free = Measure(host, [&] { scores.Record(10); });

@@ -184,7 +184,7 @@ void GraphRepaintAfterAWrite(benchmark::State& state) {
   int written = 0;
   for (auto _ : state) {
     {
-      TRegistry store;
+      TRegistry store(ScoreStorePath());
       store.OpenKey(ScoresKey, true);
       store.WriteInteger(ScoreValueName({2030, 1, 1, 0, 0, 0, 0}), 30 + written++ % 2);
     }

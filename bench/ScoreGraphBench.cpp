@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
     TCanvas canvas(buffer);
     canvas.Brush.Color = FormColor;
     canvas.FillRect({0, 0, box.Width, box.Height});
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     store.OpenKey(ScoresKey, true);
     DrawScoreGraph(canvas, box, store);
   };
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
   try {
     for (const TStore& filled : stores) {
       setenv("XDG_DATA_HOME", (folder + "/" + std::to_string(filled.Count) + (filled.Names == TNames::Own ? "" : "-foreign")).c_str(), 1);
-      const std::string path = TRegistry::DefaultPath();
+      const std::string path = ScoreStorePath();
       if (!FillStore(path, filled.Count, filled.Names)) {
         std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
         ok = false;
@@ -338,11 +338,11 @@ int main(int argc, char** argv) {
       const THeapUse paintHeap = MeasureHeap(drawGraph);
       const THeapUse scanHeap = MeasureHeap(scanRows);
       const auto openKey = [] {
-        TRegistry store;
+        TRegistry store(ScoreStorePath());
         store.OpenKey(ScoresKey, true);
       };
       const auto readScores = [&] {
-        TRegistry store;
+        TRegistry store(ScoreStorePath());
         store.OpenKey(ScoresKey, true);
         sink = sink + TallyScores(store).Count;
       };

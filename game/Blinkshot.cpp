@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "game/ScoreStore.h"
 #include "game/CommandLine.h"
 #include "game/ScoreTransfer.h"
 #include "game/Startup.h"
@@ -40,11 +41,11 @@ int main(int argc, char** argv) {
     case TCommand::Help: std::fputs(UsageText().c_str(), stdout); return 0;
     case TCommand::Version: std::fputs(VersionText().c_str(), stdout); return 0;
     case TCommand::Export: {
-      TRegistry store;
+      TRegistry store(ScoreStorePath());
       return Finish(ExportScores(store));
     }
     case TCommand::Import: {
-      TRegistry store;
+      TRegistry store(ScoreStorePath());
       return Finish(ImportScores(store, command.File));
     }
     case TCommand::Invalid:

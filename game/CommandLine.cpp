@@ -1,3 +1,4 @@
+#include "game/ScoreStore.h"
 #include "game/CommandLine.h"
 
 #include <string_view>
@@ -67,7 +68,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  const std::string store = TRegistry::DefaultPath();
+  const std::string store = ScoreStorePath();
   return "Blinkshot " + std::string(ProgramVersion) + "\n" + std::string(CopyrightLine) + "\n" + std::string(WebAddress) +
          "\n" + FormatText(Translate("Scores: %s"), {store.empty() ? Translate("nowhere (no home folder)") : store}) + "\n";
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <unordered_map>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "kit/Translation.h"
+#include "platform/TApplication.h"
 #include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/TTimer.h"
@@ -78,7 +80,7 @@ bool ParseJournalLine(const std::string& line, TPendingScores::TScore& score, st
 }
 
 std::string PendingJournalPath() {
-  const std::string store = TRegistry::DefaultPath();
+  const std::string store = ScoreStorePath();
   return store.empty() ? "" : store + ".pending";
 }
 
@@ -87,13 +89,6 @@ TPendingScores::TPendingScores(TComponent* owner) : TComponent(owner) {
   RetryTimer->SetEnabled(false);
   RetryTimer->SetInterval(RetryInterval);
   RetryTimer->OnTimer = [this](TObject*) { WriteWaiting(); };
-  JournalTimer = &CreateComponent<TTimer>();
-  JournalTimer->SetEnabled(false);
-  JournalTimer->SetInterval(JournalDelay);
-  JournalTimer->OnTimer = [this](TObject*) {
-    JournalTimer->SetEnabled(false);
-    TakeJournal();
-  };
 }
 
 TPendingScores::~TPendingScores() {
@@ -116,7 +111,9 @@ void TPendingScores::Record(int score) {
   WriteWaiting();
 }
 
-void TPendingScores::TakeJournalAfterStart() { JournalTimer->SetEnabled(true); }
+void TPendingScores::TakeJournalAfterStart() {
+  Application->AfterFirstFrame([this] { TakeJournal(); });
+}
 
 void TPendingScores::TakeJournal() {
   TJournalFile journal(PendingJournalPath());
@@ -161,15 +158,23 @@ bool TPendingScores::WriteWaiting() {
     RetryTimer->SetEnabled(false);
     return true;
   }
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   store.SetBusyTimeout(WindowBusyTimeout);
   if (ToldUnsaved) store.SetQuiet();
   bool busy = false;
   std::string failure;
+  // A store found damaged has been replaced by a fresh one, which the next try writes to, or it
+  // could not be moved and takes nothing; the player hears of the damage once the scores are
+  // safe.
+  std::exception_ptr damage;
   try {
     StoreAll(store, Scores);
   } catch (const TStoreBusy&) {
     busy = true;
+  } catch (const TStoreDamaged& error) {
+    busy = error.Salvage.MovedTo.has_value();
+    if (!busy) failure = TranslateError(error);
+    damage = std::current_exception();
   } catch (const TPlatformError& error) {
     failure = TranslateError(error);
   }
@@ -192,9 +197,11 @@ bool TPendingScores::WriteWaiting() {
     // the player hears why once.
     Scores.clear();
     RetryTimer->SetEnabled(false);
+    if (damage) std::rethrow_exception(damage);
     throw TPlatformError(SetDataFailed, newest);
   }
   RetryTimer->SetEnabled(true);
+  if (damage) std::rethrow_exception(damage);
   if (journalled || ToldUnsaved) return false;
   ToldUnsaved = true;
   const std::string message = FormatText(

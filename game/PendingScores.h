@@ -23,8 +23,8 @@ public:
   // When the journal cannot take them either, they stay here and are tried again, and the
   // player is told once that they could not be saved.
   void Record(int score);
-  // Takes up, soon after the window is on the screen, the scores that an earlier run or another
-  // copy left in the journal: merging a full journal must not hold the first frame back.
+  // Takes up, once the window is on the screen, the scores that an earlier run or another copy
+  // left in the journal: merging a full journal must not hold the first frame back.
   void TakeJournalAfterStart();
   // Takes up the journal's scores now and writes them. A line that is not a game's score is
   // moved to "<journal>.rejected" and told on the terminal; a game already stored keeps its score.
@@ -40,8 +40,6 @@ public:
   const std::vector<TScore>& Waiting() const { return Scores; }
   // Tries again this often while scores wait.
   static constexpr unsigned RetryInterval = 200;  // ms
-  // How long after the start the journal is taken up: the first frame is on the screen by then.
-  static constexpr unsigned JournalDelay = 100;  // ms
 
   // Called after waiting scores have been stored, so that a graph on the screen shows them.
   std::function<void()> OnStored;
@@ -58,7 +56,6 @@ private:
   // Whether the player has been told that the waiting scores could not be saved.
   bool ToldUnsaved = false;
   TTimer* RetryTimer = nullptr;
-  TTimer* JournalTimer = nullptr;
 };
 
 // A score as a journal line, "NAME VALUE", and back. A line is a score only as --import takes a

@@ -1,7 +1,6 @@
 // Reading and writing the scores file, and the way its lines write a game's end time.
 #include "game/ScoreCsv.h"
 
-#include <map>
 
 #include "game/ScoreName.h"
 #include "kit/Translation.h"
@@ -10,6 +9,11 @@ namespace {
 
 // '#' stands for a digit, anything else for itself; each run of digits is one field.
 constexpr std::string_view IsoPattern = "####-##-##T##:##:##.###";
+
+TScoreFileError TooLong(const std::string& fileName, std::size_t line) {
+  return TScoreFileError(fileName + ":" + std::to_string(line) + ": " +
+                         FormatText(Translate("the line is longer than %s bytes"), {std::to_string(MaxScoreLineBytes)}));
+}
 
 std::string MissingHeader() { return FormatText(Translate("expected the header line '%s'"), {ScoreCsvHeader}); }
 
@@ -81,28 +85,54 @@ std::string WriteScoreCsv(std::span<const TScoreRow> rows) {
 }
 
 std::vector<TScoreRow> ReadScoreCsv(std::string_view text, const std::string& fileName) {
-  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-  if (text.empty()) throw TScoreFileError(fileName + ":1: " + MissingHeader());
   std::vector<TScoreRow> rows;
-  std::map<std::string, std::pair<std::int32_t, std::size_t>> seen;  // time -> score, line
-  for (std::size_t number = 1; !text.empty(); ++number) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::string where = fileName + ":" + std::to_string(number) + ": ";
-    if (number == 1) {
-      if (line != ScoreCsvHeader) throw TScoreFileError(where + MissingHeader());
-      continue;
-    }
-    if (line.empty()) continue;
-    const TScoreRow row = ParseRow(line, where);
-    const auto [earlier, first] = seen.try_emplace(IsoTime(row.Time), row.Score, number);
-    if (!first && earlier->second.first != row.Score)
-      throw TScoreFileError(where + FormatText(Translate("the game at %1$s is on line %2$s with another score"),
-                                               {earlier->first, std::to_string(earlier->second.second)}));
-    rows.push_back(row);
-  }
+  TScoreCsvReader reader(fileName, [&](const TScoreRow& row) { rows.push_back(row); });
+  reader.Add(text);
+  reader.Finish();
   return rows;
+}
+
+void TScoreCsvReader::Add(std::string_view bytes) {
+  for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(end + 1)) {
+    if (Partial.empty()) {
+      ReadLine(bytes.substr(0, end));
+    } else {
+      Partial.append(bytes.substr(0, end));
+      ReadLine(Partial);
+      Partial.clear();
+    }
+  }
+  Partial.append(bytes);
+  // The line's end may be far off, or never come, as in a disk image or /dev/zero by mistake.
+  if (Partial.size() > MaxScoreLineBytes + 1) throw TooLong(FileName, Number + 1);
+}
+
+void TScoreCsvReader::Finish() {
+  if (!Partial.empty() || Number == 0) ReadLine(Partial);
+  Partial.clear();
+  Seen.clear();
+}
+
+void TScoreCsvReader::ReadLine(std::string_view line) {
+  ++Number;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (line.size() > MaxScoreLineBytes) throw TooLong(FileName, Number);
+  const std::string where = FileName + ":" + std::to_string(Number) + ": ";
+  if (Number == 1) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+    if (line != ScoreCsvHeader) throw TScoreFileError(where + MissingHeader());
+    return;
+  }
+  if (line.empty()) return;
+  const TScoreRow row = ParseRow(line, where);
+  const TDateTime& t = row.Time;
+  const std::uint64_t moment =
+      ((((((static_cast<std::uint64_t>(t.Year) * 13 + t.Month) * 32 + t.Day) * 24 + t.Hour) * 60 + t.Minute) * 60 + t.Second) *
+       1000) + t.Millisecond;
+  const auto [earlier, first] = Seen.try_emplace(moment, TSeen{row.Score, Number});
+  if (!first && earlier->second.Score != row.Score)
+    throw TScoreFileError(where + FormatText(Translate("the game at %1$s is on line %2$s with another score"),
+                                             {IsoTime(row.Time), std::to_string(earlier->second.Line)}));
+  OnRow(row);
 }

@@ -5,7 +5,12 @@
 #include <string>
 
 class TRegistry;
+struct TSalvage;
 struct TDateTime;
+
+// The current user's store, ${XDG_DATA_HOME:-$HOME/.local/share}/blinkshot/registry.db; empty
+// when the user has no home folder.
+std::string ScoreStorePath();
 
 // The program's keys under the current user's root.
 inline constexpr const char* ProgramKey = "SOFTWARE\\QZ\\Blinkshot";
@@ -18,6 +23,12 @@ constexpr int WindowBusyTimeout = 5;  // ms
 // Moves a damaged store aside and saves what can be read of it into a fresh one, telling the
 // player once in a message box which files and how many scores.
 void SalvageScoreStore();
+// Tells the player, in a message box and on standard error, that the user's store was found
+// damaged and what became of it: which files and how many scores were saved, or why it could
+// not be moved aside (once a run).
+void TellSalvage(const TSalvage& salvage);
+// What the damaged store at path became, as told; also said on standard error.
+std::string SalvageMessage(const std::string& path, const TSalvage& salvage);
 // Writes the running program's full path as the default value of the program's key. A store
 // busy with another process is left alone: the path is written again at the next start, and
 // the window does not wait.

@@ -247,6 +247,8 @@ void TForm1::FormCreate(TObject*) {
   // still reported.
   try {
     RecordProgramPath();
+  } catch (const TStoreDamaged& damage) {
+    TellSalvage(damage.Salvage);
   } catch (const TPlatformError&) {
   }
   ApplyFormTheme(*this);
@@ -278,7 +280,7 @@ std::string TForm1::AccessibleDescription() const { return Timer1->Enabled() ? C
 // The graph is read again at every paint where the store has changed, so that scores written by
 // another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   // Making the scores key waits for another process's write; the paint does not.
   store.SetBusyTimeout(WindowBusyTimeout);
   // A store this user cannot write, a read-only file or folder, still shows its scores.

@@ -74,4 +74,8 @@ TForm* TApplication::PopupAt(TPoint screen) const {
   return nullptr;
 }
 
+void TApplication::AfterFirstFrame(std::function<void()> handler) {
+  FHost.AfterFirstFrame([this, handler = std::move(handler)] { Dispatch(handler); });
+}
+
 void TApplication::ShowException(const std::exception& error) { FHost.ShowErrorBox(Title, error.what()); }

@@ -36,6 +36,9 @@ public:
   }
   // Shows the main form and dispatches events until it closes.
   void Run();
+  // Runs handler, as a handler of its own, once the first frame of a window is on the screen:
+  // start-up work that must not hold the window back. Its owner outlives the loop.
+  void AfterFirstFrame(std::function<void()> handler);
   void Terminate();
   bool Terminated() const { return FTerminated; }
 

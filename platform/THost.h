@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ public:
   // Dispatches events until EndModalLoop(form), nested inside the handler that showed it.
   virtual void RunModalLoop(TForm& form) = 0;
   virtual void EndModalLoop(TForm& form) = 0;
+  // Runs action from the loop once the first frame of a window is on the screen; at once when
+  // one is already.
+  virtual void AfterFirstFrame(std::function<void()> action) = 0;
 
   // ---- The desktop's services ----
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;

@@ -85,6 +85,8 @@ void TQtHost::AfterFirstFrame(QObject& context, std::function<void()> action) {
   if (!State->FirstFrameDeadline.isActive()) State->FirstFrameDeadline.start(LongestWaitMs);
 }
 
+void TQtHost::AfterFirstFrame(std::function<void()> action) { AfterFirstFrame(State->App, std::move(action)); }
+
 void TQtHost::FramePainted() {
   if (State->FramePainted) return;
   State->FramePainted = true;

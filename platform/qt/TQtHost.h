@@ -19,6 +19,7 @@ public:
   void QuitMessageLoop() override;
   void RunModalLoop(TForm& form) override;
   void EndModalLoop(TForm& form) override;
+  void AfterFirstFrame(std::function<void()> action) override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   void ShowToolTip(TPoint screen, const std::string& text) override;

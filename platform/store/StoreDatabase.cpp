@@ -40,21 +40,22 @@ int SwitchToWal(sqlite3* database) {
 }
 
 // A connection to the file, never through a link, that waits for busyTimeout (ms) on a busy
-// store; null with the reason when SQLite cannot open it.
-sqlite3* OpenConnection(const std::string& path, int flags, const int* busyTimeout, std::string& reason) {
-  sqlite3* database = nullptr;
+// store, or why SQLite cannot open it.
+TOpenedStore OpenConnection(const std::string& path, int flags, const int* busyTimeout) {
+  TOpenedStore opened;
   // A store object and its connection stay on one thread, so SQLite need not lock the
   // connection at each call: the graph makes six for every score at each paint, and the locks
   // cost a tenth of its time.
-  const int open = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int open = sqlite3_open_v2(path.c_str(), &opened.Database, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
   ++ConnectionsOpened;
   if (open != SQLITE_OK) {
-    reason = sqlite3_errmsg(database);
-    sqlite3_close(database);
-    return nullptr;
+    opened.Failure = SqliteFailure(opened.Database, open);
+    sqlite3_close(opened.Database);
+    opened.Database = nullptr;
+    return opened;
   }
-  sqlite3_busy_handler(database, WaitWhileBusy, const_cast<int*>(busyTimeout));
-  return database;
+  sqlite3_busy_handler(opened.Database, WaitWhileBusy, const_cast<int*>(busyTimeout));
+  return opened;
 }
 
 }  // namespace
@@ -75,54 +76,58 @@ bool Execute(sqlite3* database, const char* sql) {
   return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+TStoreFailure SqliteFailure(sqlite3* database, int result) {
+  const bool current = database != nullptr && sqlite3_errcode(database) == result;
+  return {current ? sqlite3_errmsg(database) : sqlite3_errstr(result), IsBusy(result)};
+}
+
 bool IsBusy(int result) {
   const int primary = result & 0xFF;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
-                   TStoreFiles& files) {
-  busy = false;
-  if (!CreateStoreFile(path, files, reason)) return nullptr;
+TOpenedStore OpenStore(const std::string& path, const int* busyTimeout) {
+  TStoreFiles files;
+  std::string reason;
+  if (!CreateStoreFile(path, files, reason)) return {nullptr, files, {reason, false}, false};
   // The connection kept from the last operation on these very files is already set up.
   if (sqlite3* kept = TKeptConnection::Take(path, files)) {
     sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
-    return kept;
+    return {kept, files, {}, false};
   }
-  sqlite3* database = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout, reason);
-  if (database == nullptr) return nullptr;
+  TOpenedStore opened = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout);
+  opened.Files = files;
+  sqlite3* database = opened.Database;
+  if (database == nullptr) return opened;
   // Each store operation opens and closes its own connection. A checkpoint at every close would
   // cost two more disk flushes per score and delete and remake the journal files; the journal
   // is checkpointed anyway as it grows, and what it holds is as safe as the database.
   sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   const int wal = SwitchToWal(database);
   if (wal != SQLITE_OK || !Execute(database, "PRAGMA synchronous=FULL") || !Execute(database, Schema)) {
-    reason = wal != SQLITE_OK ? sqlite3_errstr(wal) : sqlite3_errmsg(database);
-    busy = IsBusy(wal != SQLITE_OK ? wal : sqlite3_errcode(database));
+    opened.Failure = SqliteFailure(database, wal != SQLITE_OK ? wal : sqlite3_errcode(database));
     sqlite3_close(database);
-    return nullptr;
+    opened.Database = nullptr;
   }
-  return database;
+  return opened;
 }
 
-sqlite3* OpenStoreReadOnly(const std::string& path, const int* busyTimeout, std::string& reason, bool& missing) {
+TOpenedStore OpenStoreReadOnly(const std::string& path, const int* busyTimeout) {
   TStoreFiles files;
-  missing = false;
+  std::string reason;
   if (!AreOurFiles(path, O_RDONLY, false, files, reason)) {
     struct stat status {};
-    missing = lstat(path.c_str(), &status) != 0 && errno == ENOENT;
-    return nullptr;
+    return {nullptr, files, {reason, false}, lstat(path.c_str(), &status) != 0 && errno == ENOENT};
   }
-  return OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeout, reason);
+  return OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeout);
 }
 
-std::optional<TKey> FindKey(sqlite3* database, const std::string& path, int* result) {
+TKeyLookup FindKey(sqlite3* database, const std::string& path) {
   TStatement find(database, "SELECT id, path FROM reg_keys WHERE path = ?");
   find.Bind(1, path);
   const int step = find.Step();
-  if (result != nullptr) *result = step;
-  if (step != SQLITE_ROW) return std::nullopt;
-  return TKey{find.Integer(0), find.Text(1)};
+  if (step != SQLITE_ROW) return {std::nullopt, step};
+  return {TKey{find.Integer(0), find.Text(1)}, step};
 }
 
 std::vector<std::string> SplitPath(const std::string& path) {
@@ -142,7 +147,7 @@ std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>
     const std::string path = key ? key->Path + "\\" + name : name;
     TStatement insert(database, "INSERT OR IGNORE INTO reg_keys (path) VALUES (?)");
     insert.Bind(1, path);
-    if (insert.Step() != SQLITE_DONE || !(key = FindKey(database, path))) return std::nullopt;
+    if (insert.Step() != SQLITE_DONE || !(key = FindKey(database, path).Key)) return std::nullopt;
   }
   return key;
 }
@@ -158,16 +163,20 @@ std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>&
 }
 
 // An upsert rather than INSERT OR REPLACE keeps the name spelled as it was first written.
-int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                  TOnConflict onConflict) {
-  TStatement write(database, onConflict == TOnConflict::Replace
-                                 ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                                   " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
-                                 : "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
-                                   " ON CONFLICT (key_id, name) DO NOTHING");
+const char* WriteValueSql(TOnConflict onConflict) {
+  return onConflict == TOnConflict::Replace
+             ? "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+               " ON CONFLICT (key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data"
+             : "INSERT INTO reg_values (key_id, name, type, data) VALUES (?, ?, ?, ?)"
+               " ON CONFLICT (key_id, name) DO NOTHING";
+}
+
+int WriteValueRow(TStatement& write, std::int64_t keyId, const std::string& name, int type, const std::string& data) {
   write.Bind(1, keyId);
   write.Bind(2, name);
   write.Bind(3, type);
   write.BindBlob(4, data);
-  return write.Step();
+  const int step = write.Step();
+  write.Reset();
+  return step;
 }

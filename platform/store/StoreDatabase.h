@@ -10,9 +10,23 @@
 #include "platform/store/StoreFiles.h"
 
 struct sqlite3;
+class TStatement;
 
 // Long enough to outwait other copies of the program finishing their writes.
 inline constexpr int DefaultBusyTimeoutMs = 5000;
+
+// ---- Failures ----
+
+// Why the store could not do what was asked: what SQLite or the system said, and whether only
+// another process was in the way, so that it can be done later.
+struct TStoreFailure {
+  std::string Reason;
+  bool Busy = false;
+};
+// The failure a result of SQLite on database stands for. The connection's own message says
+// more, but only while it is about that result: after a failure on a full disk has rolled the
+// transaction back, it speaks of the rollback.
+TStoreFailure SqliteFailure(sqlite3* database, int result);
 
 // ---- Connections ----
 
@@ -24,15 +38,20 @@ bool Execute(sqlite3* database, const char* sql);
 std::uint64_t StoreConnectionsOpened();
 // Whether a result says only that another process or connection was in the way.
 bool IsBusy(int result);
+// A connection to the store, or why there is none.
+struct TOpenedStore {
+  sqlite3* Database = nullptr;
+  TStoreFiles Files;  // which files the store's paths named
+  TStoreFailure Failure;
+  bool Missing = false;  // for reading only: there is no store to read
+};
 // Opens the store with the settings that let several copies share it and keep every committed
-// write through a crash, waiting at most *busyTimeout ms for another process at each step. Null
-// when the file cannot be opened or is not a database; reason says why, busy whether only
-// another process was in the way. files tells which files the store's paths named.
-sqlite3* OpenStore(const std::string& path, const int* busyTimeout, std::string& reason, bool& busy,
-                   TStoreFiles& files);
+// write through a crash, waiting at most *busyTimeout ms for another process at each step. No
+// connection when the file cannot be opened or is not a database.
+TOpenedStore OpenStore(const std::string& path, const int* busyTimeout);
 // Opens an existing store as it is, for reading only, waiting at most *busyTimeout ms for
-// another process. missing tells a store that is not there from one that cannot be opened.
-sqlite3* OpenStoreReadOnly(const std::string& path, const int* busyTimeout, std::string& reason, bool& missing);
+// another process.
+TOpenedStore OpenStoreReadOnly(const std::string& path, const int* busyTimeout);
 
 // ---- Keys and values ----
 
@@ -41,8 +60,12 @@ struct TKey {
   std::string Path;  // as first created
 };
 
-// result, when asked for, receives the query's result: SQLITE_DONE when the key is not there.
-std::optional<TKey> FindKey(sqlite3* database, const std::string& path, int* result = nullptr);
+// The key, and the query's result: SQLITE_DONE when the key is not there.
+struct TKeyLookup {
+  std::optional<TKey> Key;
+  int Result = 0;
+};
+TKeyLookup FindKey(sqlite3* database, const std::string& path);
 // The names along a key path; none when a name is empty.
 std::vector<std::string> SplitPath(const std::string& path);
 // Each level takes its parent's stored spelling, as the registry keeps a key's name as it was
@@ -52,9 +75,11 @@ std::optional<TKey> InsertKeys(sqlite3* database, const std::vector<std::string>
 std::optional<TKey> CreateKey(sqlite3* database, const std::vector<std::string>& names);
 // What writing a value does to a stored value of the same name.
 enum class TOnConflict { Replace, Keep };
-// Writes the value name of the key, replacing or keeping one of that name: SQLITE_DONE, or why
+// The statement that writes a value of a key, replacing or keeping one of that name: prepared
+// once and run for every value written, as a merge or an import writes thousands.
+const char* WriteValueSql(TOnConflict onConflict);
+// Writes the value name of the key with write, a statement of WriteValueSql: SQLITE_DONE, or why
 // SQLite could not. sqlite3_changes tells whether it was written. The result is the reason: once
-// the statement is gone, a write that failed on a full disk has been rolled back, and the
+// the statement is reset, a write that failed on a full disk has been rolled back, and the
 // connection's message speaks of the rollback instead.
-int WriteValueRow(sqlite3* database, std::int64_t keyId, const std::string& name, int type, const std::string& data,
-                  TOnConflict onConflict);
+int WriteValueRow(TStatement& write, std::int64_t keyId, const std::string& name, int type, const std::string& data);

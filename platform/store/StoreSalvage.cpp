@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,6 @@
 #include "platform/store/TStatement.h"
 
 namespace {
-
-bool IsDamage(int result) {
-  const int primary = result & 0xFF;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
 
 // The date and time as YYYYMMDD-HHMMSS.
 std::string Stamp(const TDateTime& time) {
@@ -110,6 +106,11 @@ std::map<std::int64_t, std::string> ReadDamagedKeys(sqlite3* database) {
 
 }  // namespace
 
+bool IsDamage(int result) {
+  const int primary = result & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 TDamage FindDamage(const std::string& path, std::string& reason) {
   TStoreFiles files;
   if (!AreOurFiles(path, O_RDONLY, false, files, reason)) return TDamage::None;
@@ -126,28 +127,29 @@ TDamage FindDamage(const std::string& path, std::string& reason) {
   return indexesAgree ? TDamage::None : TDamage::Indexes;
 }
 
-bool RebuildIndexes(const std::string& path) {
-  std::string reason;
-  bool busy = false;
-  TStoreFiles files;
-  sqlite3* database = OpenStore(path, &DefaultBusyTimeoutMs, reason, busy, files);
-  const bool rebuilt = database != nullptr && Execute(database, "REINDEX");
+int RebuildIndexes(const std::string& path) {
+  sqlite3* database = OpenStore(path, &DefaultBusyTimeoutMs).Database;
+  const int rebuilt = database == nullptr ? SQLITE_CANTOPEN : RebuildIndexes(database);
   sqlite3_close(database);
   return rebuilt;
 }
 
-std::optional<std::string> MoveAside(const std::string& path, const TDateTime& now) {
+int RebuildIndexes(sqlite3* database) { return sqlite3_exec(database, "REINDEX", nullptr, nullptr, nullptr); }
+
+bool ShowsDamage(int rebuild) { return IsDamage(rebuild) || (rebuild & 0xFF) == SQLITE_CONSTRAINT; }
+
+TSalvage MoveAside(const std::string& path, const TDateTime& now) {
   const std::string base = path + ".corrupt-" + Stamp(now);
   for (int attempt = 1; attempt < 100; ++attempt) {
     const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       for (const char* suffix : {"-wal", "-shm"})
         renameat2(AT_FDCWD, (path + suffix).c_str(), AT_FDCWD, (target + suffix).c_str(), RENAME_NOREPLACE);
-      return target;
+      return {target, ""};
     }
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) return {std::nullopt, std::strerror(errno)};
   }
-  return std::nullopt;
+  return {std::nullopt, AsideNamesTaken};
 }
 
 bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
@@ -163,16 +165,18 @@ bool CopySalvage(const std::string& damagedPath, const std::string& freshPath) {
   }
   sqlite3_close(damaged);
 
-  bool busy = false;
-  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs, reason, busy, files);
+  sqlite3* fresh = OpenStore(freshPath, &DefaultBusyTimeoutMs).Database;
   if (fresh == nullptr) return false;
   bool done = Execute(fresh, "BEGIN IMMEDIATE");
-  for (const auto& [rowid, value] : values) {
-    const auto key = keys.find(value.KeyId);
-    if (!done || key == keys.end()) continue;
-    const std::vector<std::string> names = SplitPath(key->second);
-    const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
-    done = made && WriteValueRow(fresh, made->Id, value.Name, value.Type, value.Data, TOnConflict::Replace) == SQLITE_DONE;
+  {
+    TStatement write(fresh, WriteValueSql(TOnConflict::Replace));
+    for (const auto& [rowid, value] : values) {
+      const auto key = keys.find(value.KeyId);
+      if (!done || key == keys.end()) continue;
+      const std::vector<std::string> names = SplitPath(key->second);
+      const std::optional<TKey> made = names.empty() ? std::nullopt : InsertKeys(fresh, names);
+      done = made && WriteValueRow(write, made->Id, value.Name, value.Type, value.Data) == SQLITE_DONE;
+    }
   }
   done = done && Execute(fresh, "COMMIT");
   if (!done) Execute(fresh, "ROLLBACK");

@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TDateTime.h"
 #include "platform/TPlatformError.h"
 #include "platform/store/StoreDatabase.h"
 #include "platform/store/StoreSalvage.h"
 #include "platform/store/TKeptConnection.h"
 #include "platform/store/TStatement.h"
-#include "platform/store/TerminalText.h"
 
 namespace {
 
@@ -115,25 +115,31 @@ void TListing::Forget() {
 
 }  // namespace
 
+namespace {
+
+TRegistry::TFailureTeller FailureTeller = nullptr;
+
+}  // namespace
+
 struct TRegistry::TState {
   std::string DatabasePath;
   sqlite3* Database = nullptr;
   std::int64_t KeyId = -1;
-  std::string KeyPath;  // as asked for
-  std::string Reason;   // why the store last failed, for the terminal
-  bool Busy = false;    // whether it failed only because another process held it
-  bool Quiet = false;   // whether failures go without their line on standard error
-  // Whether the last opening failed although there was a store to open, and the key it asked for.
-  bool Unreadable = false;
+  std::string KeyPath;    // as asked for
+  TStoreFailure Failure;  // why the store last failed, for the terminal
+  bool Quiet = false;     // whether failures go without their line on standard error
+  // What the last opening found, and the key it asked for.
+  TKeyOpening Opening{TKeyState::Missing};
   std::string AskedKey;
   int BusyTimeout = DefaultBusyTimeoutMs;  // ms
   TListing Listing;
+  // The open key's writes, each prepared at its first use and kept while the key is open: a
+  // journal's merge or an import writes thousands of values in one go.
+  std::unique_ptr<TStatement> Writes[2];
   // The files a read-write connection was opened on; it is kept for the next operation when the
   // key closes. A read-only one is not kept.
   std::optional<TStoreFiles> Files;
 };
-
-TRegistry::TRegistry() : TRegistry(DefaultPath()) {}
 
 TRegistry::TRegistry(std::string databasePath) : State(std::make_unique<TState>()) {
   State->DatabasePath = std::move(databasePath);
@@ -145,71 +151,64 @@ void TRegistry::SetBusyTimeout(int milliseconds) { State->BusyTimeout = millisec
 
 void TRegistry::SetQuiet() { State->Quiet = true; }
 
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+TKeyOpening TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
-  State->Busy = false;
   State->AskedKey = key;
-  State->Unreadable = true;
+  State->Failure = {};
   const std::vector<std::string> names = SplitPath(key);
-  if (names.empty()) return false;
-  TStoreFiles files;
-  State->Database = OpenStore(State->DatabasePath, &State->BusyTimeout, State->Reason, State->Busy, files);
-  if (State->Database == nullptr) return false;
-  State->Files = files;
-  // The keys exist after the first start, so most openings only read.
-  int result = SQLITE_OK;
-  std::optional<TKey> found = FindKey(State->Database, key, &result);
-  if (!found && canCreate && result == SQLITE_DONE) found = CreateKey(State->Database, names);
-  if (!found) {
-    FailOpening(result == SQLITE_DONE && !canCreate, result);
-    return false;
-  }
-  State->Unreadable = false;
-  State->KeyId = found->Id;
-  State->KeyPath = key;
-  return true;
-}
-
-bool TRegistry::OpenKeyReadOnly(const std::string& key) {
-  CloseKey();
-  State->Busy = false;
-  State->AskedKey = key;
-  State->Unreadable = true;
-  if (SplitPath(key).empty()) return false;
-  bool missing = false;
-  State->Database = OpenStoreReadOnly(State->DatabasePath, &State->BusyTimeout, State->Reason, missing);
+  if (names.empty()) return State->Opening = {TKeyState::Failed};
+  const TOpenedStore opened = OpenStore(State->DatabasePath, &State->BusyTimeout);
+  State->Database = opened.Database;
   if (State->Database == nullptr) {
-    State->Unreadable = !missing;
-    return false;
+    State->Failure = opened.Failure;
+    return State->Opening = {opened.Failure.Busy ? TKeyState::Busy : TKeyState::Failed};
   }
-  int result = SQLITE_OK;
-  const std::optional<TKey> found = FindKey(State->Database, key, &result);
-  if (!found) {
-    FailOpening(result == SQLITE_DONE, result);
-    return false;
+  State->Files = opened.Files;
+  // The keys exist after the first start, so most openings only read.
+  TKeyLookup lookup = FindKey(State->Database, key);
+  if (!lookup.Key && canCreate && lookup.Result == SQLITE_DONE) {
+    lookup.Key = CreateKey(State->Database, names);
+    // The connection's last result says why; one that reads as success is still a failure.
+    const int code = sqlite3_errcode(State->Database);
+    if (!lookup.Key) lookup.Result = code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_ERROR : code;
   }
-  State->Unreadable = false;
-  State->KeyId = found->Id;
-  State->KeyPath = key;
-  return true;
+  return FinishOpening(key, lookup.Key, lookup.Result);
 }
 
-// A key that is not there is no failure to read: it reads as empty. Anything else is. The
-// lookup's own result says why it failed: its statement is gone, and the connection's message
-// may by then be about the rollback that a failure on a full disk sets off.
-void TRegistry::FailOpening(bool keyMissing, int lookup) {
-  const bool lookupFailed = lookup != SQLITE_ROW && lookup != SQLITE_DONE;
-  const int result = lookupFailed ? lookup : sqlite3_errcode(State->Database);
-  const std::string reason =
-      keyMissing ? "no such key" : (lookupFailed ? sqlite3_errstr(lookup) : sqlite3_errmsg(State->Database));
-  const bool busy = !keyMissing && IsBusy(result);
+TKeyOpening TRegistry::OpenKeyReadOnly(const std::string& key) {
   CloseKey();
-  State->Reason = reason;
-  State->Busy = busy;
-  State->Unreadable = !keyMissing;
+  State->AskedKey = key;
+  State->Failure = {};
+  if (SplitPath(key).empty()) return State->Opening = {TKeyState::Failed};
+  const TOpenedStore opened = OpenStoreReadOnly(State->DatabasePath, &State->BusyTimeout);
+  State->Database = opened.Database;
+  if (State->Database == nullptr) {
+    State->Failure = opened.Failure;
+    if (opened.Missing) return State->Opening = {TKeyState::Missing};
+    return State->Opening = {opened.Failure.Busy ? TKeyState::Busy : TKeyState::Failed};
+  }
+  const TKeyLookup lookup = FindKey(State->Database, key);
+  return FinishOpening(key, lookup.Key, lookup.Result);
 }
 
-bool TRegistry::IsUnreadable() const { return State->Unreadable; }
+// A key that is not there is no failure to read: it reads as empty. Anything else is.
+TKeyOpening TRegistry::FinishOpening(const std::string& key, const std::optional<TKey>& found, int result) {
+  if (found) {
+    State->KeyId = found->Id;
+    State->KeyPath = key;
+    return State->Opening = {TKeyState::Opened};
+  }
+  const TStoreFailure failure =
+      result == SQLITE_DONE ? TStoreFailure{"no such key", false} : SqliteFailure(State->Database, result);
+  CloseKey();
+  State->Failure = failure;
+  if (result == SQLITE_DONE) return State->Opening = {TKeyState::Missing};
+  return State->Opening = {failure.Busy ? TKeyState::Busy : TKeyState::Failed};
+}
+
+bool TRegistry::IsUnreadable() const {
+  return State->Opening.State == TKeyState::Busy || State->Opening.State == TKeyState::Failed;
+}
 
 void TRegistry::ThrowUnreadable() { Fail(GetDataFailed, State->AskedKey); }
 
@@ -225,6 +224,7 @@ std::optional<TRegistry::TChangeMark> TRegistry::ChangeMark() const {
 
 void TRegistry::CloseKey() {
   State->Listing.Forget();
+  for (std::unique_ptr<TStatement>& write : State->Writes) write.reset();
   if (State->Files && State->Database != nullptr) {
     // This store object's busy timeout goes with it.
     sqlite3_busy_handler(State->Database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
@@ -241,11 +241,13 @@ void TRegistry::CloseKey() {
 bool TRegistry::WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict) {
   if (State->Database == nullptr) Fail(SetDataFailed, name);
   State->Listing.Forget();
-  State->Busy = false;
-  const int result = WriteValueRow(State->Database, State->KeyId, name, type, data, onConflict);
+  std::unique_ptr<TStatement>& write = State->Writes[static_cast<int>(onConflict)];
+  if (!write) write = std::make_unique<TStatement>(State->Database, WriteValueSql(onConflict));
+  int result = WriteValueRow(*write, State->KeyId, name, type, data);
+  if (result != SQLITE_DONE && Repair(result, SetDataFailed, name))
+    result = WriteValueRow(*write, State->KeyId, name, type, data);
   if (result != SQLITE_DONE) {
-    State->Reason = sqlite3_errstr(result);
-    State->Busy = IsBusy(result);
+    State->Failure = SqliteFailure(State->Database, result);
     Fail(SetDataFailed, name);
   }
   return sqlite3_changes(State->Database) > 0;
@@ -254,27 +256,47 @@ bool TRegistry::WriteValue(const std::string& name, int type, const std::string&
 // The message box keeps its text; the terminal or the journal also learns which file and why.
 // A busy store is no failure to tell anyone about: the caller tries again later.
 void TRegistry::Fail(const char* sentence, const std::string& name) const {
-  if (State->Busy) throw TStoreBusy(sentence, name);
+  if (State->Failure.Busy) throw TStoreBusy(sentence, name);
   const TPlatformError error(sentence, name);
-  if (State->Quiet) throw error;
-  const std::string path = State->DatabasePath.empty() ? "(no home folder)" : State->DatabasePath;
-  std::fprintf(stderr, "blinkshot: %s: %s: %s\n", TerminalText(path, path.size()).c_str(),
-               TerminalText(error.what()).c_str(), State->Reason.empty() ? "no key is open" : State->Reason.c_str());
+  if (!State->Quiet && FailureTeller != nullptr)
+    FailureTeller(State->DatabasePath, error.what(), State->Failure.Reason.empty() ? "no key is open" : State->Failure.Reason);
   throw error;
 }
 
-std::optional<std::string> TRegistry::SalvageIfDamaged(const TDateTime& now) {
+void TRegistry::SetFailureTeller(TFailureTeller tell) { FailureTeller = tell; }
+
+std::optional<TSalvage> TRegistry::SalvageIfDamaged(const TDateTime& now) {
   CloseKey();
   // The damaged files may be moved aside: no connection may stay open on them.
   TKeptConnection::Drop();
-  const TDamage damage = FindDamage(State->DatabasePath, State->Reason);
+  const TDamage damage = FindDamage(State->DatabasePath, State->Failure.Reason);
   if (damage == TDamage::None) return std::nullopt;
-  if (damage == TDamage::Indexes && RebuildIndexes(State->DatabasePath) &&
-      FindDamage(State->DatabasePath, State->Reason) == TDamage::None)
+  if (damage == TDamage::Indexes && RebuildIndexes(State->DatabasePath) == SQLITE_OK &&
+      FindDamage(State->DatabasePath, State->Failure.Reason) == TDamage::None)
     return std::nullopt;
-  std::optional<std::string> movedTo = MoveAside(State->DatabasePath, now);
-  if (movedTo) CopySalvage(*movedTo, State->DatabasePath);
-  return movedTo;
+  return Salvage(now);
+}
+
+TSalvage TRegistry::Salvage(const TDateTime& now) {
+  CloseKey();
+  TKeptConnection::Drop();
+  TSalvage salvage = MoveAside(State->DatabasePath, now);
+  if (salvage.MovedTo) CopySalvage(*salvage.MovedTo, State->DatabasePath);
+  return salvage;
+}
+
+// The start's check does not see an index go wrong later, and SQLite only finds out when a
+// statement follows an entry to a row that is not there. Rebuilding the indexes mends that at
+// once; a rebuild that finds two rows of one name, or damaged pages, shows the store damaged. A
+// read-only connection cannot rebuild: a connection of its own does, when the store may be
+// written at all.
+bool TRegistry::Repair(int result, const char* sentence, const std::string& name) {
+  if (!IsDamage(result) || State->Database == nullptr) return false;
+  State->Listing.Forget();
+  const int rebuilt = State->Files ? RebuildIndexes(State->Database) : RebuildIndexes(State->DatabasePath);
+  if (rebuilt == SQLITE_OK) return true;
+  if (!ShowsDamage(rebuilt)) return false;
+  throw TStoreDamaged(sentence, name, Salvage(Now()));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
@@ -295,16 +317,22 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
   if (const TListedValue* listed = State->Listing.Find(name)) {
     read = listed->Read;
   } else {
-    TStatement query(State->Database,
-                     (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
-    query.Bind(1, State->KeyId);
-    query.Bind(2, name);
-    const int step = query.Step();
+    const auto lookUp = [&] {
+      TStatement query(State->Database,
+                       (std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? AND name = ?").c_str());
+      query.Bind(1, State->KeyId);
+      query.Bind(2, name);
+      const int step = query.Step();
+      if (step == SQLITE_ROW) read = IntegerRead(query);
+      if (step != SQLITE_ROW && step != SQLITE_DONE) State->Failure = SqliteFailure(State->Database, step);
+      return step;
+    };
+    int step = lookUp();
+    if (Repair(step, GetDataFailed, name)) step = lookUp();
     if (step != SQLITE_ROW) {
-      State->Reason = step == SQLITE_DONE ? "no such value" : sqlite3_errmsg(State->Database);
+      if (step == SQLITE_DONE) State->Failure = {"no such value", false};
       Fail(GetDataFailed, name);
     }
-    read = IntegerRead(query);
   }
   if (read.Fault != TIntegerRead::TFault::None) ThrowReadError(name, read);
   return read.Value;
@@ -314,10 +342,10 @@ void TRegistry::ThrowReadError(std::string_view name, const TIntegerRead& read) 
   assert(read.Fault != TIntegerRead::TFault::None);
   // An integer or text in the data column would otherwise read as its text: 7 as "7", 55.
   if (read.Fault == TIntegerRead::TFault::NotShortData) {
-    State->Reason = "the data is not a blob of up to 4 bytes";
+    State->Failure = {"the data is not a blob of up to 4 bytes", false};
     Fail(GetDataFailed, std::string(name));
   }
-  State->Reason = "the value's type is " + std::to_string(read.Type);
+  State->Failure = {"the value's type is " + std::to_string(read.Type), false};
   Fail(InvalidDataType, std::string(name));
 }
 
@@ -328,7 +356,8 @@ std::vector<std::string> TRegistry::GetValueNames() {
   State->Listing.Forget();
   std::vector<TListedValue> values;
   ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? ORDER BY name",
-             [&](std::string_view name, const TIntegerRead& read) { values.push_back({std::string(name), read}); });
+             [&](std::string_view name, const TIntegerRead& read) { values.push_back({std::string(name), read}); },
+             [&] { values.clear(); });
   std::vector<std::string> names;
   names.reserve(values.size());
   for (const TListedValue& value : values) names.push_back(value.Name);
@@ -342,17 +371,22 @@ void TRegistry::VisitIntegers(const TIntegerVisitor& visit) {
   ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values NOT INDEXED WHERE key_id = ?", visit);
 }
 
-void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit) {
+void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit, const std::function<void()>& restart) {
   if (State->Database == nullptr) return;
-  TStatement rows(State->Database, sql.c_str());
-  rows.Bind(1, State->KeyId);
-  int step;
-  while ((step = rows.Step()) == SQLITE_ROW) visit(rows.TextView(0), IntegerRead(rows));
-  // A listing cut short by a damaged page is not the end of the list: saying so is better than
-  // a graph of some of the scores with a wrong average.
-  if (step != SQLITE_DONE) {
-    State->Reason = sqlite3_errmsg(State->Database);
-    Fail(GetDataFailed, State->KeyPath);
+  const std::string key = State->KeyPath;
+  for (bool again = static_cast<bool>(restart);; again = false) {
+    int step;
+    {
+      TStatement rows(State->Database, sql.c_str());
+      rows.Bind(1, State->KeyId);
+      while ((step = rows.Step()) == SQLITE_ROW) visit(rows.TextView(0), IntegerRead(rows));
+      if (step == SQLITE_DONE) return;
+      State->Failure = SqliteFailure(State->Database, step);
+    }
+    // A listing cut short by a damaged page is not the end of the list: saying so is better
+    // than a graph of some of the scores with a wrong average.
+    if (!Repair(step, GetDataFailed, key) || !again) Fail(GetDataFailed, key);
+    restart();
   }
 }
 
@@ -379,12 +413,12 @@ void TRegistry::TTransaction::Commit() {
 
 void TRegistry::TTransaction::Run(const char* sql) {
   TState& state = *Store.State;
-  state.Busy = false;
-  if (state.Database == nullptr || !Execute(state.Database, sql)) {
-    if (state.Database != nullptr) {
-      state.Reason = sqlite3_errmsg(state.Database);
-      state.Busy = IsBusy(sqlite3_errcode(state.Database));
-    }
+  if (state.Database == nullptr) {
+    // Why the key did not open, or none is open.
+    Store.Fail(SetDataFailed, state.KeyPath);
+  }
+  if (!Execute(state.Database, sql)) {
+    state.Failure = SqliteFailure(state.Database, sqlite3_errcode(state.Database));
     Store.Fail(SetDataFailed, state.KeyPath);
   }
 }
@@ -404,9 +438,9 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string TRegistry::DefaultPath() {
+std::string TRegistry::UserDataFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/blinkshot/registry.db";
+  if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
   const std::string home = HomeFolder();
-  return home.empty() ? "" : home + "/.local/share/blinkshot/registry.db";
+  return home.empty() ? "" : home + "/.local/share";
 }

@@ -1,5 +1,5 @@
-// The per-user registry store: keys and typed values kept in one SQLite file,
-// ${XDG_DATA_HOME:-$HOME/.local/share}/blinkshot/registry.db.
+// The per-user registry store: keys and typed values kept in one SQLite file, which the program
+// keeps in the user's data folder.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/TPlatformError.h"
 
 struct TDateTime;
+struct TKey;
 enum class TOnConflict;
 
 // A write that failed only because another process held the store's write lock for longer than
@@ -22,16 +24,40 @@ public:
   using TPlatformError::TPlatformError;
 };
 
+// What became of a damaged store: moved aside to a new name, with what could still be read saved
+// into a fresh store in its place, or left where it is, and why.
+struct TSalvage {
+  std::optional<std::string> MovedTo;
+  std::string Why;  // when it could not be moved: one of the sentences below, or the system's reason
+};
+inline constexpr const char* AsideNamesTaken = MarkedForTranslation("every name for a copy beside it is taken");
+
+// A store that an operation found damaged beyond rebuilding its indexes, and what became of it,
+// as at the start. The message is that of the failed operation.
+class TStoreDamaged : public TPlatformError {
+public:
+  TStoreDamaged(const char* sentence, const std::string& subject, TSalvage salvage)
+      : TPlatformError(sentence, subject), Salvage(std::move(salvage)) {}
+  TSalvage Salvage;
+};
+
 // What the store's failures say, with the value's or the key's name in place of %s.
 inline constexpr const char* SetDataFailed = MarkedForTranslation("Failed to set data for '%s'");
 inline constexpr const char* GetDataFailed = MarkedForTranslation("Failed to get data for '%s'");
 inline constexpr const char* InvalidDataType = MarkedForTranslation("Invalid data type for '%s'");
 
+// What opening a key found: the key open, no such key or store to read (no failure: it has no
+// values), the store busy with another process, or a real failure, told on standard error by the
+// first operation that needs the key.
+enum class TKeyState : std::uint8_t { Opened, Missing, Busy, Failed };
+struct TKeyOpening {
+  TKeyState State = TKeyState::Failed;
+  explicit operator bool() const { return State == TKeyState::Opened; }
+};
+
 class TRegistry {
 public:
-  // The current user's store.
-  TRegistry();
-  // The store in that file; for tests and tools.
+  // The store in that file; an empty path is a user without a home folder, and no key opens.
   explicit TRegistry(std::string databasePath);
   ~TRegistry();
   TRegistry(const TRegistry&) = delete;
@@ -40,20 +66,22 @@ public:
   // How long an operation waits for another process to finish its write; 5 s unless set.
   // The window's own writes use a short wait and keep what they could not write for later.
   void SetBusyTimeout(int milliseconds);
-  // Failures are thrown without their line on standard error: for retries of a failure that
-  // has been told already.
+  // Failures are thrown without being told: for retries of a failure that has been told already.
   void SetQuiet();
+  // Who hears of each failure before it is thrown, with the store's file (empty for a user
+  // without a home folder), the message and the reason; the program tells the terminal. A busy
+  // store is no failure to tell anyone about: the caller tries again later.
+  using TFailureTeller = void (*)(const std::string& path, const std::string& message, const std::string& reason);
+  static void SetFailureTeller(TFailureTeller tell);
 
   // Opens key (a path under the current user's root, joined by backslashes), creating it and
-  // every missing key above it when canCreate is set. False when it cannot be opened.
-  bool OpenKey(const std::string& key, bool canCreate);
+  // every missing key above it when canCreate is set.
+  TKeyOpening OpenKey(const std::string& key, bool canCreate);
   // Opens an existing key for reading only, without creating or changing anything, so that a
   // store this user may not write can still be read. Writes then fail.
-  bool OpenKeyReadOnly(const std::string& key);
+  TKeyOpening OpenKeyReadOnly(const std::string& key);
   void CloseKey();
-  // Whether the last OpenKey or OpenKeyReadOnly failed although there was a store: it was
-  // refused, busy, damaged or could not be read. A store or key that is not there yet is no
-  // failure: it has no values.
+  // Whether the last OpenKey or OpenKeyReadOnly found the store busy or failed.
   bool IsUnreadable() const;
   // Throws "Failed to get data for '<key>'" for the key the last opening asked for, as a
   // TStoreBusy when the store was only busy.
@@ -124,27 +152,36 @@ public:
     bool Open = false;
   };
 
-  // An index that disagrees with its table is rebuilt. A store that SQLite finds corrupt or not
-  // a database, or whose index cannot be rebuilt, is moved aside, with its journal, to
-  // "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value that can still be
-  // read is copied into a fresh store in its place. The new name of the damaged store, or
-  // nothing when the store is sound, missing, busy or cannot be read at all. Only a store whose
-  // files pass the file gate is looked at: anything else is not ours to move or to read.
-  std::optional<std::string> SalvageIfDamaged(const TDateTime& now);
+  // An index that disagrees with its table is rebuilt, at the start and whenever an operation
+  // finds the store corrupt; one that cannot be rebuilt makes the store damaged. A store that
+  // SQLite finds corrupt or not a database, or whose index cannot be rebuilt, is moved aside,
+  // with its journal, to "<file>.corrupt-YYYYMMDD-HHMMSS" (now), never deleted, and every value
+  // that can still be read is copied into a fresh store in its place. What became of the
+  // damaged store, or nothing when the store is sound, missing, busy or cannot be read at all.
+  // Only a store whose files pass the file gate is looked at: anything else is not ours to move
+  // or to read.
+  std::optional<TSalvage> SalvageIfDamaged(const TDateTime& now);
 
   const std::string& Path() const;
-  // The store file of the current user; empty when the user has no home folder, and no key
-  // opens then.
-  static std::string DefaultPath();
+  // The folder the current user's programs keep their data in,
+  // ${XDG_DATA_HOME:-$HOME/.local/share}; empty when the user has no home folder.
+  static std::string UserDataFolder();
 
 private:
   // Whether the value was written: when keeping a stored one, none of that name was there.
   bool WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict);
-  // Closes the connection of an opening that found no key, keeping why; lookup is the result of
-  // looking the key up.
-  void FailOpening(bool keyMissing, int lookup);
+  // Ends an opening: the key found, or the connection closed, keeping why.
+  TKeyOpening FinishOpening(const std::string& key, const std::optional<TKey>& found, int result);
   // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
-  void ReadValues(const std::string& sql, const TIntegerVisitor& visit);
+  // When the store proves corrupt and its indexes are rebuilt, restart, where given, undoes the
+  // rows visited and the rows are read again.
+  void ReadValues(const std::string& sql, const TIntegerVisitor& visit, const std::function<void()>& restart = {});
+  // Whether result says that the store is corrupt and its indexes have now been rebuilt, so that
+  // the failed statement may run again. When the rebuild shows the store damaged, it is moved
+  // aside and salvaged, and TStoreDamaged thrown with the sentence about name.
+  bool Repair(int result, const char* sentence, const std::string& name);
+  // Moves the store aside and saves what can be read of it.
+  TSalvage Salvage(const TDateTime& now);
   // Throws message, after one line on standard error with the store's path and the reason.
   // Throws the sentence, one of those below, about the value or key name.
   [[noreturn]] void Fail(const char* sentence, const std::string& name) const;

@@ -28,6 +28,8 @@ public:
   void BindBlob(int index, const std::string& bytes) {
     sqlite3_bind_blob(Handle, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
   }
+  // Makes the statement ready to run again, with new bindings.
+  void Reset() { sqlite3_reset(Handle); }
   // SQLITE_ROW, SQLITE_DONE or an error code.
   // A statement that did not prepare answers with the reason, such as SQLITE_NOTADB.
   int Step() { return Handle == nullptr ? Prepare : sqlite3_step(Handle); }

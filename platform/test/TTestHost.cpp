@@ -117,6 +117,7 @@ private:
         std::copy(buffer.Row(y) + shown.Left, buffer.Row(y) + shown.Right, Screen.Row(y) + shown.Left);
     }
     ++FrameCount;
+    Host.FramePresented = true;
     if (Host.OnPresent) Host.OnPresent(Form);
   }
 };
@@ -284,9 +285,13 @@ void TTestHost::ProcessPendingPaints() {
     std::vector<TTestWindow*> windows;
     for (const auto& entry : Windows)
       if (entry.second->Pending()) windows.push_back(entry.second);
-    if (windows.empty()) return;
+    if (windows.empty()) break;
     for (TTestWindow* window : windows) window->PaintPending();
   }
+  if (!FramePresented) return;
+  const auto waiting = std::move(WaitingForFirstFrame);
+  WaitingForFirstFrame.clear();
+  for (const auto& action : waiting) action();
 }
 
 // ---- Reading ----
@@ -335,6 +340,11 @@ void TTestHost::RunModalLoop(TForm& form) {
 }
 
 void TTestHost::EndModalLoop(TForm&) {}
+
+void TTestHost::AfterFirstFrame(std::function<void()> action) {
+  if (FramePresented) return action();
+  WaitingForFirstFrame.push_back(std::move(action));
+}
 
 void TTestHost::ShowErrorBox(const std::string& caption, const std::string& text) {
   MessageBoxes.push_back({caption, text});

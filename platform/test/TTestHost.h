@@ -140,6 +140,8 @@ public:
   void QuitMessageLoop() override;
   void RunModalLoop(TForm& form) override;
   void EndModalLoop(TForm& form) override;
+  // Runs once the pending paints are done, after the first frame.
+  void AfterFirstFrame(std::function<void()> action) override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override { OpenedUrls.push_back(url); }
   void ShowToolTip(TPoint screen, const std::string& text) override { ToolTip = {screen, text}; }
@@ -170,5 +172,7 @@ private:
   std::int64_t WakeupDue = -1;
   TPoint ReportedPointer = Pointer;
   std::map<const TForm*, TTestWindow*> Windows;
+  bool FramePresented = false;
+  std::vector<std::function<void()>> WaitingForFirstFrame;
   std::vector<TTestTrayIcon*> Icons;
 };

@@ -36,7 +36,7 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   setenv("XDG_DATA_HOME", EmptyScratchFolder().c_str(), 1);
   {
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     Require(store.OpenKey(ScoresKey, true));
     store.WriteInteger(StoredName, StoredScore);
   }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TApplication application(host);
   application.CreateComponent<TPendingScores>().TakeJournal();
 
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   Require(store.OpenKey(ScoresKey, false));
   std::set<std::string> stored;
   for (const std::string& name : store.GetValueNames()) {

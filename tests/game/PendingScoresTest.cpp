@@ -51,24 +51,21 @@ protected:
   PendingScoresTest() {
     setenv("XDG_DATA_HOME", Folder.Path().c_str(), 1);
     App.Title = "Blinkshot";
-    Store = TRegistry::DefaultPath();
+    Store = ScoreStorePath();
     Journal = PendingJournalPath();
   }
 
   std::string Store;
   std::string Journal;
 
-  // Starts the program and lets it take up the journal, as it does once the window is shown.
-  void Start() {
-    StartBlinkshot(App);
-    Host.Advance(TPendingScores::JournalDelay);
-  }
+  // Starts the program, which takes up the journal once the window is shown.
+  void Start() { StartBlinkshot(App); }
   void MakeStore() { ASSERT_TRUE(TRegistry(Store).OpenKey(ProgramKey, true)); }
 
   // What another process reads in the store now; it reads while the write lock is held.
   TScores StoredScores() {
     TScores scores;
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     if (!store.OpenKey(ScoresKey, false)) return scores;
     for (const std::string& name : store.GetValueNames()) scores[name] = store.ReadInteger(name);
     return scores;
@@ -270,7 +267,7 @@ TEST_F(PendingScoresFailureTest, AScoreOnAFullDiskIsKeptToldOnceAndStoredWhenThe
   TSmallDisk disk(Folder.Path() + "/disk");
   if (!disk.Mounted) GTEST_SKIP() << "a small disk can only be mounted as root";
   setenv("XDG_DATA_HOME", disk.Folder.c_str(), 1);
-  Store = TRegistry::DefaultPath();
+  Store = ScoreStorePath();
   MakeStore();
   Start();
   TScores stored;
@@ -418,10 +415,12 @@ TEST_F(PendingScoresTest, AFullJournalIsTakenUpAfterTheFirstFrameInOneTransactio
   }
   std::ofstream(Journal, std::ios::binary) << journal;
   chmod(Journal.c_str(), 0600);
+  std::optional<std::size_t> storedAtFirstFrame;
+  Host.OnPresent = [&](const TForm&) {
+    if (!storedAtFirstFrame) storedAtFirstFrame = StoredScores().size();
+  };
   StartBlinkshot(App);
-  EXPECT_GT(Host.FrameCount(*Form1), 0);
-  EXPECT_TRUE(StoredScores().empty());
-  Host.Advance(TPendingScores::JournalDelay);
+  EXPECT_EQ(storedAtFirstFrame, std::size_t{0});
   EXPECT_EQ(StoredScores(), expected);
   EXPECT_FALSE(std::filesystem::exists(Journal));
 }

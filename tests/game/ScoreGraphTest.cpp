@@ -173,7 +173,7 @@ protected:
 
   // Stores scores oldest first, a second apart.
   void StoreScores(const std::vector<std::int32_t>& scores) {
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     store.OpenKey(ScoresKey, true);
     for (std::size_t i = 0; i < scores.size(); ++i) {
       const int n = static_cast<int>(i);
@@ -183,7 +183,7 @@ protected:
 
   // A value of another type, as another program could write it.
   void StoreRaw(const std::string& name, int type, const std::string& hex) {
-    ASSERT_EQ(RunTool("RawValues", {"put", TRegistry::DefaultPath(), ScoresKey, name, std::to_string(type), hex})
+    ASSERT_EQ(RunTool("RawValues", {"put", ScoreStorePath(), ScoresKey, name, std::to_string(type), hex})
                   .ExitCode,
               0);
   }
@@ -352,7 +352,7 @@ TEST_F(ScoreGraphWindow, NoScoresSaysSoAndLeavesTheAverageAlone) {
   EXPECT_EQ(Form1->PaintBox1->AccessibleDescription(), "No scores found.");
   EXPECT_TRUE(FrameShown());
   // Showing the graph made the scores key.
-  EXPECT_TRUE(TRegistry().OpenKey(ScoresKey, false));
+  EXPECT_TRUE(TRegistry(ScoreStorePath()).OpenKey(ScoresKey, false));
 }
 
 // The note, the average and the store's complaint, each a whole sentence in the player's language.
@@ -391,7 +391,7 @@ TEST_F(ScoreGraphWindow, AStoreThatCannotBeWrittenStillShowsItsScores) {
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     StoreScores({10, 30});
     const std::string folder = home.Path() + "/blinkshot";
-    const std::string store = TRegistry::DefaultPath();
+    const std::string store = ScoreStorePath();
     ASSERT_EQ(chmod(home.Path().c_str(), 0711), 0);
     for (const std::string& file : {folder, store, store + "-wal", store + "-shm"})
       ASSERT_EQ(chown(file.c_str(), owner, owner), 0) << file;
@@ -455,7 +455,7 @@ TEST_F(ScoreGraphWindow, AScoreWrittenSinceTheLastPaintShowsAtTheNextOne) {
       // This process, through the connection the graph reads on.
       {"this process",
        [] {
-         TRegistry store;
+         TRegistry store(ScoreStorePath());
          store.OpenKey(ScoresKey, true);
          store.WriteInteger("2026*03*01*11*00*00*000", 50);
        }},
@@ -499,7 +499,7 @@ TEST_F(ScoreGraphWindow, AStoreMadeUnreadableBetweenTwoPaintsTellsTheReadError) 
     ASSERT_EQ(Form1->Label3->Caption(), "Average score: 20");
     const std::size_t boxesBefore = Host.MessageBoxes.size();
 
-    c.spoil(TRegistry::DefaultPath());
+    c.spoil(ScoreStorePath());
     Form1->Repaint();
     Host.ProcessPendingPaints();
     ASSERT_EQ(Host.MessageBoxes.size(), boxesBefore + 1);

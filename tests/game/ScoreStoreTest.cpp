@@ -40,7 +40,7 @@ protected:
 
   std::map<std::string, int> StoredScores() {
     std::map<std::string, int> scores;
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     if (!store.OpenKey(ScoresKey, false)) return scores;
     for (const std::string& name : store.GetValueNames()) scores[name] = store.ReadInteger(name);
     return scores;
@@ -62,14 +62,14 @@ TEST_F(ScoreStoreTest, TheProgramPathIsTheDefaultStringOfTheProgramKeyRewrittenA
     SCOPED_TRACE(path);
     App.Host.ExePath = path;
     RecordProgramPath();
-    const TToolResult raw = RunTool("RawValues", {"get", TRegistry::DefaultPath(), ProgramKey, ""});
+    const TToolResult raw = RunTool("RawValues", {"get", ScoreStorePath(), ProgramKey, ""});
     EXPECT_EQ(raw.Lines, std::vector<std::string>{"1 " + HexOf(path) + "00"});
   }
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   ASSERT_TRUE(store.OpenKey(ProgramKey, false));
   EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
   // The scores key waits for the first finished game.
-  EXPECT_FALSE(TRegistry().OpenKey(ScoresKey, false));
+  EXPECT_FALSE(TRegistry(ScoreStorePath()).OpenKey(ScoresKey, false));
 }
 
 TEST_F(ScoreStoreTest, AScoreIsStoredUnderTheHostsLocalTime) {
@@ -133,24 +133,10 @@ void DamageATablePage(const std::string& path) {
 
 TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
   constexpr int Scores = 2000;
-  const std::string path = TRegistry::DefaultPath();
+  const std::string path = ScoreStorePath();
   ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Scores)}).ExitCode, 0);
   DamageATablePage(path);
   const std::string damaged = FileBytes(path);
-  // Listing stops at the damaged page; that is an error, not the end of the list. So does the
-  // graph's pass over the scores.
-  const std::function<void(TRegistry&)> readings[] = {[](TRegistry& store) { store.GetValueNames(); },
-                                                      [](TRegistry& store) { TallyScores(store); }};
-  for (const auto& read : readings) {
-    TRegistry store;
-    ASSERT_TRUE(store.OpenKey(ScoresKey, false));
-    try {
-      read(store);
-      ADD_FAILURE() << "a damaged store was read without an error";
-    } catch (const TPlatformError& error) {
-      EXPECT_EQ(std::string(error.what()), "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
-    }
-  }
 
   App.Host.LocalTime = {2026, 12, 17, 9, 5, 7, 0};
   SalvageScoreStore();
@@ -178,6 +164,42 @@ TEST_F(ScoreStoreTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsSaved) {
   // The fresh store is sound: the next start says nothing.
   SalvageScoreStore();
   EXPECT_EQ(App.Host.MessageBoxes.size(), 1u);
+
+  // A page damaged while the program runs: listing stops at it, and so does the graph's pass
+  // over the scores. That is damage, not the end of the list: the store is moved aside and
+  // salvaged at once, the reading fails, and the player hears of the salvage.
+  const struct {
+    const char* name;
+    std::function<void(TRegistry&)> read;
+  } readings[] = {{"a listing", [](TRegistry& store) { store.GetValueNames(); }},
+                  {"the graph's pass", [](TRegistry& store) { TallyScores(store); }}};
+  int attempt = 1;
+  for (const auto& reading : readings) {
+    SCOPED_TRACE(reading.name);
+    std::ofstream(path + ".planted", std::ios::binary) << damaged;
+    for (const char* journal : {"-wal", "-shm"}) std::filesystem::remove(path + journal);
+    std::filesystem::rename(path + ".planted", path);
+    TRegistry store(ScoreStorePath());
+    ASSERT_TRUE(store.OpenKey(ScoresKey, false));
+    try {
+      reading.read(store);
+      ADD_FAILURE() << "a damaged store was read without an error";
+    } catch (const TStoreDamaged& damage) {
+      EXPECT_EQ(std::string(damage.what()), "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
+      ASSERT_TRUE(damage.Salvage.MovedTo);
+      EXPECT_EQ(*damage.Salvage.MovedTo, moved + "-" + std::to_string(++attempt));
+      EXPECT_EQ(FileBytes(*damage.Salvage.MovedTo), damaged);
+      App.Host.MessageBoxes.clear();
+      testing::internal::CaptureStderr();
+      TellSalvage(damage.Salvage);
+      testing::internal::GetCapturedStderr();
+      ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
+      EXPECT_TRUE(App.Host.MessageBoxes[0].Text.starts_with("The score store " + path + " was damaged. It has been moved to " +
+                                                            *damage.Salvage.MovedTo))
+          << App.Host.MessageBoxes[0].Text;
+    }
+    EXPECT_EQ(StoredScores().size(), saved.size());
+  }
 }
 
 TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
@@ -190,7 +212,7 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    const std::string store = TRegistry::DefaultPath();
+    const std::string store = ScoreStorePath();
     if (c.content.empty()) {
       ASSERT_EQ(RunTool("ScoreWriter", {"fill", store, "3"}).ExitCode, 0);
     } else {
@@ -216,6 +238,32 @@ TEST_F(ScoreStoreTest, OnlyADamagedStoreIsMovedAside) {
   }
 }
 
+// A damaged store that cannot be moved aside stays where it is, and the player is told so, once,
+// with the reason; nothing beside it is overwritten.
+TEST_F(ScoreStoreTest, ADamagedStoreThatCannotBeMovedAsideIsToldOnce) {
+  const std::string path = ScoreStorePath();
+  ASSERT_TRUE(std::filesystem::create_directories(Folder.Path() + "/blinkshot"));
+  const std::string damaged(10000, 'x');
+  std::ofstream(path) << damaged;
+  const std::string base = path + ".corrupt-20261217-120000";
+  for (int attempt = 1; attempt < 100; ++attempt)
+    std::ofstream(attempt == 1 ? base : base + "-" + std::to_string(attempt)) << "taken";
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    testing::internal::CaptureStderr();
+    SalvageScoreStore();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(App.Host.MessageBoxes.size(), 1u);
+    const std::string message = "The score store " + path +
+                                " is damaged and could not be moved aside (every name for a copy beside it is taken). Move "
+                                "it elsewhere or remove it; until then, scores wait beside it to be stored.";
+    EXPECT_EQ(App.Host.MessageBoxes[0].Text, message);
+    EXPECT_EQ(told, start == 0 ? "blinkshot: " + message + "\n" : "");
+  }
+  EXPECT_EQ(FileBytes(path), damaged);
+  EXPECT_EQ(FileBytes(base + "-99"), "taken");
+}
+
 // An index whose entries disagree with its table passes SQLite's quick check, and then export
 // dropped a game or import stored a second row for it. The start rebuilds the index, or, when
 // the table holds two rows of one name, moves the store aside and saves every game once.
@@ -234,7 +282,7 @@ TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvag
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    const std::string path = TRegistry::DefaultPath();
+    const std::string path = ScoreStorePath();
     ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, "50"}).ExitCode, 0);
     ASSERT_EQ(RunTool("RawValues", {"putmisplaced", path, ScoresKey, c.planted, "4", "07000000"}).ExitCode, 0);
     App.Host.MessageBoxes.clear();
@@ -244,7 +292,7 @@ TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvag
     ASSERT_FALSE(check.Lines.empty());
     EXPECT_EQ(check.Lines[0], "ok");
 
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     const TCommandResult exported = ExportScores(store);
     EXPECT_EQ(exported.Status, 0);
     EXPECT_EQ(static_cast<std::size_t>(std::count(exported.Out.begin(), exported.Out.end(), '\n')), c.games + 1);
@@ -253,6 +301,57 @@ TEST_F(ScoreStoreTest, AnIndexThatDisagreesWithItsTableIsRebuiltOrTheStoreSalvag
     std::ofstream(file) << "time,score\n" << IsoTime(planted) << ",7\n";
     EXPECT_EQ(ImportScores(store, file).Out, "Added 0 scores; 1 was already there.\n");
     EXPECT_EQ(StoredScores().size(), c.games);
+  }
+}
+
+// An index can go wrong while the program runs, after the start has checked it, and SQLite
+// only says so when a statement follows an entry to a row that is gone. The first that does
+// rebuilds the indexes; when they cannot be rebuilt, the store is moved aside and salvaged. Then
+// export and import see every game once.
+TEST_F(ScoreStoreTest, AnIndexThatGoesWrongAfterTheStartIsRebuiltOrTheStoreSalvaged) {
+  struct Case {
+    const char* name;
+    bool secondRow;  // a second row for a stored game too, which no index can take
+  };
+  const Case cases[] = {{"an entry for a row that is gone", false}, {"and a second row for a stored game", true}};
+  constexpr int Games = 50;
+  const std::string gone = "2000*01*01*00*00*00*010";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const std::string path = ScoreStorePath();
+    ASSERT_EQ(RunTool("ScoreWriter", {"fill", path, std::to_string(Games)}).ExitCode, 0);
+    App.Host.MessageBoxes.clear();
+    SalvageScoreStore();
+    ASSERT_TRUE(App.Host.MessageBoxes.empty());
+    ASSERT_EQ(RunTool("RawValues", {"deletebehindindex", path, ScoresKey, gone}).ExitCode, 0);
+    if (c.secondRow) {
+      ASSERT_EQ(RunTool("RawValues", {"putmisplaced", path, ScoresKey, "2000*01*01*00*00*00*025", "4", "07000000"}).ExitCode,
+                0);
+    }
+
+    TRegistry store(ScoreStorePath());
+    testing::internal::CaptureStderr();
+    const TCommandResult exported = ExportScores(store);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exported.Status, 0) << told;
+    EXPECT_EQ(std::count(exported.Out.begin(), exported.Out.end(), '\n'), Games - 1 + 1);
+    const std::string movedTo = path + ".corrupt-20261217-120000";
+    EXPECT_EQ(std::filesystem::exists(movedTo), c.secondRow);
+    EXPECT_EQ(told, c.secondRow ? "blinkshot: The score store " + path + " was damaged. It has been moved to " + movedTo +
+                                      ", and 49 scores were saved in a new store.\n"
+                                : "");
+
+    std::ofstream file(folder.Path() + "/all.csv");
+    file << "time,score\n";
+    for (int index = 0; index < Games; ++index) file << IsoTime({2000, 1, 1, 0, 0, 0, index}) << "," << index + 1 << "\n";
+    file.close();
+    EXPECT_EQ(ImportScores(store, folder.Path() + "/all.csv").Out, "Added 1 score; 49 were already there.\n");
+    EXPECT_EQ(StoredScores().size(), std::size_t{Games});
+    const TToolResult check = RunTool("ScoreWriter", {"check", path});
+    ASSERT_FALSE(check.Lines.empty());
+    EXPECT_EQ(check.Lines[0], "ok");
   }
 }
 
@@ -273,7 +372,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
 TEST_F(ScoreStoreTest, AStoreThatIsNotOursIsRefusedAtTheStartWithoutBeingOpened) {
   if (geteuid() != 0) GTEST_SKIP() << "files of another user can only be made as root";
   const std::string folder = Folder.Path() + "/blinkshot";
-  const std::string path = TRegistry::DefaultPath();
+  const std::string path = ScoreStorePath();
   const std::string theirs = Folder.Path() + "/theirs";
   const auto makeTheirs = [&](const std::string& content) {
     ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);

@@ -99,14 +99,26 @@ TEST(ScoreCsv, FilesAreReadLineByLineAndTheFirstWrongLineIsNamed) {
        "f.csv:4: the game at 2009-03-07T14:05:09.045 is on line 2 with another score"},
       {"control characters stay off the terminal", "time,score\nab\x1b[2J\rcd,1\n", {},
        "f.csv:2: 'ab?[2J?cd' is not a time like 2009-03-07T14:05:09.045"},
+      {"a line as long as a line may be", "time,score\n" + std::string(1024, 'x') + "\r\n", {},
+       "f.csv:2: expected a time and a score separated by one comma"},
+      {"a longer line", "time,score\n\n" + std::string(1025, 'x') + "\n", {}, "f.csv:3: the line is longer than 1024 bytes"},
+      {"a line without an end", "time,score\n" + std::string(5000, '\0'), {}, "f.csv:2: the line is longer than 1024 bytes"},
+      {"a header without an end", std::string(2000, 't'), {}, "f.csv:1: the line is longer than 1024 bytes"},
   };
+  // A file is read as it comes: whole, or in pieces of any size, split anywhere.
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      EXPECT_EQ(ReadScoreCsv(c.text, "f.csv"), c.rows);
-      EXPECT_STREQ("", c.error);
-    } catch (const TScoreFileError& error) {
-      EXPECT_STREQ(error.what(), c.error);
+    for (const std::size_t piece : {c.text.size() + 1, std::size_t{1}, std::size_t{7}}) {
+      SCOPED_TRACE(std::string(c.name) + ", in pieces of " + std::to_string(piece));
+      try {
+        std::vector<TScoreRow> rows;
+        TScoreCsvReader reader("f.csv", [&](const TScoreRow& row) { rows.push_back(row); });
+        for (std::size_t at = 0; at < c.text.size(); at += piece) reader.Add(std::string_view(c.text).substr(at, piece));
+        reader.Finish();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_STREQ("", c.error);
+      } catch (const TScoreFileError& error) {
+        EXPECT_STREQ(error.what(), c.error);
+      }
     }
   }
 }
@@ -233,19 +245,38 @@ TEST_F(ScoreTransferTest, ImportAddsOnlyMissingGamesAndAFailureWritesNothing) {
   }
 }
 
+// The file is read as it comes, a line at a time, so what is refused is refused after a bounded
+// part of it, whatever its size.
 TEST_F(ScoreTransferTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   TRegistry store(StorePath);
-  // A file far larger than any scores file is refused after reading a bounded part of it; it is
-  // sparse, so it costs the disk nothing.
+  // One line of a gigabyte: sparse, so it costs the disk nothing.
   const std::string huge = Folder.Path() + "/huge.csv";
   std::ofstream(huge) << "time,score\n";
   ASSERT_EQ(truncate(huge.c_str(), 1L << 30), 0);
-  for (const std::string& file : {Folder.Path() + "/missing.csv", Folder.Path(), std::string("/dev/zero"), huge}) {
-    SCOPED_TRACE(file);
-    const TCommandResult result = ImportScores(store, file);
+  // Games, each line right, and more of them than any scores file holds.
+  const std::string many = Folder.Path() + "/many.csv";
+  {
+    std::string block;
+    while (block.size() < (1 << 20)) block += "2009-03-07T14:05:09.045,12\n";
+    std::ofstream file(many, std::ios::binary);
+    file << "time,score\n";
+    for (int i = 0; i < 65; ++i) file << block;
+  }
+  const struct {
+    std::string file;
+    std::string error;  // after "blinkshot: "
+  } cases[] = {
+      {Folder.Path() + "/missing.csv", Folder.Path() + "/missing.csv: No such file or directory"},
+      {Folder.Path(), Folder.Path() + ": not a file of scores"},
+      {"/dev/zero", "/dev/zero: not a file of scores"},
+      {huge, huge + ":2: the line is longer than 1024 bytes"},
+      {many, many + ": larger than any scores file (64 MiB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TCommandResult result = ImportScores(store, c.file);
     EXPECT_EQ(result.Status, 1);
-    EXPECT_EQ(result.Err.rfind("blinkshot: " + file + ": ", 0), 0u) << result.Err;
-    EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
+    EXPECT_EQ(result.Err, "blinkshot: " + c.error + "; nothing was imported\n");
   }
   EXPECT_EQ(Stored(StorePath), (std::map<std::string, int>{}));
 }

@@ -70,7 +70,7 @@ protected:
   }
 
   std::vector<std::string> StoredScoreNames() {
-    TRegistry store;
+    TRegistry store(ScoreStorePath());
     store.OpenKey(ScoresKey, false);
     return store.GetValueNames();
   }
@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) 
   EXPECT_TRUE(PicturesMatch(countdownFrames.front(), ExpectedCountdown("0")));  // drawn at the last tick
   EXPECT_TRUE(CountdownShows(""));                                               // and gone after it
 
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   store.OpenKey(ScoresKey, false);
   const auto names = store.GetValueNames();
   ASSERT_EQ(names.size(), 1u);
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, ExitEndsTheProgram) {
 TEST_F(MainWindowTest, EachStartRecordsTheProgramPath) {
   Host.ExePath = "/usr/games/blinkshot";
   Start();
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   ASSERT_TRUE(store.OpenKey(ProgramKey, false));
   EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
 }

@@ -235,7 +235,7 @@ TEST_F(TrayTest, ExitInTheMenuDuringAGameEndsTheProgramWithoutAScore) {
   Host.Advance(1500);
   Choose(*Form1->Exit1);
   EXPECT_TRUE(Host.LoopQuit);
-  TRegistry store;
+  TRegistry store(ScoreStorePath());
   EXPECT_FALSE(store.OpenKey(ScoresKey, false) && !store.GetValueNames().empty());
 }
 

@@ -66,8 +66,17 @@ std::int32_t ReadAs(TReading reading, TRegistry& store, const std::string& name)
 
 constexpr TReading Readings[] = {TReading::ByName, TReading::Listed, TReading::Visited};
 
+// The program tells each failure on its terminal; here the file, the message and the reason go
+// to standard error as they are.
+void TellOnStandardError(const std::string& path, const std::string& message, const std::string& reason) {
+  std::fprintf(stderr, "told: %s: %s: %s\n", path.c_str(), message.c_str(), reason.c_str());
+}
+
 class TRegistryTest : public ::testing::Test {
 protected:
+  TRegistryTest() { TRegistry::SetFailureTeller(TellOnStandardError); }
+  ~TRegistryTest() override { TRegistry::SetFailureTeller(nullptr); }
+
   TTempFolder Folder;
   // A folder that does not exist yet: the store makes it.
   const std::string StorePath = Folder.Path() + "/store/registry.db";
@@ -389,7 +398,7 @@ TEST_F(TRegistryTest, AFolderPathThroughAFileFailsTheWrite) {
 }
 
 // The message box keeps its text; the terminal learns which file and why, in one line.
-TEST_F(TRegistryTest, EveryErrorSaysOnStandardErrorWhichFileAndWhy) {
+TEST_F(TRegistryTest, EveryErrorIsToldWithItsFileAndWhy) {
   PutRaw("Scores", "s", 1, "61626300");
   std::ofstream(Folder.Path() + "/other") << "a file where a folder should be";
   struct Case {
@@ -400,13 +409,13 @@ TEST_F(TRegistryTest, EveryErrorSaysOnStandardErrorWhichFileAndWhy) {
   const std::string notAFolder = Folder.Path() + "/other/registry.db";
   const Case cases[] = {
       {notAFolder, [](TRegistry& store) { store.OpenKey("Scores", true); store.WriteInteger("v", 1); },
-       "blinkshot: " + notAFolder + ": Failed to set data for 'v': its folder " + Folder.Path() + "/other is not a folder\n"},
+       "told: " + notAFolder + ": Failed to set data for 'v': its folder " + Folder.Path() + "/other is not a folder\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("s"); },
-       "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
+       "told: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); ReadAs(TReading::Visited, store, "s"); },
-       "blinkshot: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
+       "told: " + StorePath + ": Invalid data type for 's': the value's type is 1\n"},
       {StorePath, [](TRegistry& store) { store.OpenKey("Scores", false); store.ReadInteger("none"); },
-       "blinkshot: " + StorePath + ": Failed to get data for 'none': no such value\n"},
+       "told: " + StorePath + ": Failed to get data for 'none': no such value\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -453,7 +462,7 @@ TEST_F(TRegistryTest, AReadOnlyFolderFailsTheWrite) {
     ASSERT_EQ(chown(storeFolder.c_str(), owner, owner), 0);
     ASSERT_EQ(chmod(storeFolder.c_str(), 0500), 0);
     EXPECT_EXIT(ExpectWriteFailsAsOrdinaryUser(StorePath), ::testing::ExitedWithCode(0),
-                "^blinkshot: " + StorePath + ": Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000': "
+                "^told: " + StorePath + ": Failed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000': "
                 "Permission denied\nFailed to set data for '2026\\*12\\*17\\*12\\*00\\*00\\*000'\n$");
   }
 }
@@ -589,10 +598,10 @@ TEST_F(TRegistryDefaultPathTest, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath) {
     std::optional<std::string> xdgDataHome;
     std::string expected;
   } cases[] = {
-      {dataHome, dataHome + "/blinkshot/registry.db"},
-      {std::nullopt, home + "/.local/share/blinkshot/registry.db"},
-      {"", home + "/.local/share/blinkshot/registry.db"},
-      {"data", home + "/.local/share/blinkshot/registry.db"},
+      {dataHome, dataHome},
+      {std::nullopt, home + "/.local/share"},
+      {"", home + "/.local/share"},
+      {"data", home + "/.local/share"},
   };
   setenv("HOME", home.c_str(), 1);
   for (const auto& c : cases) {
@@ -602,7 +611,7 @@ TEST_F(TRegistryDefaultPathTest, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath) {
     } else {
       unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_EQ(TRegistry::DefaultPath(), c.expected);
+    EXPECT_EQ(TRegistry::UserDataFolder(), c.expected);
   }
 }
 
@@ -617,7 +626,7 @@ TEST_F(TRegistryDefaultPathTest, WithoutHomeTheUsersHomeFolderIsTaken) {
     } else {
       setenv("HOME", home, 1);
     }
-    EXPECT_EQ(TRegistry::DefaultPath(), std::string(user->pw_dir) + "/.local/share/blinkshot/registry.db");
+    EXPECT_EQ(TRegistry::UserDataFolder(), std::string(user->pw_dir) + "/.local/share");
   }
 }
 
@@ -626,7 +635,7 @@ TEST_F(TRegistryDefaultPathTest, TheUsersStoreIsMadeWithItsFolders) {
   setenv("HOME", home.c_str(), 1);
   unsetenv("XDG_DATA_HOME");
   {
-    TRegistry store;
+    TRegistry store(TRegistry::UserDataFolder() + "/blinkshot/registry.db");
     ASSERT_TRUE(store.OpenKey("SOFTWARE\\QZ\\Blinkshot", true));
     store.WriteString("", "/opt/b");
   }

@@ -8,6 +8,9 @@
 //                                              order is backwards, as a broken collation or a
 //                                              stray write to an index page leaves it: the
 //                                              table and its index of names then disagree
+//   RawValues deletebehindindex FILE KEY NAME  deletes the value from the table but not from its
+//                                              index of names, which then holds an entry for a
+//                                              row that is gone
 //   RawValues get FILE KEY NAME                prints "TYPE HEXDATA"
 #include <sqlite3.h>
 
@@ -42,7 +45,13 @@ int CompareBackwards(void*, int sizeA, const void* a, int sizeB, const void* b) 
   return common != 0 ? -common : sizeB - sizeA;
 }
 
-enum class TOrder { Store, Backwards };
+// No two names the same, so that an index entry to be deleted with its row is never found.
+int CompareNeverEqual(void*, int sizeA, const void* a, int sizeB, const void* b) {
+  const int common = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(sizeA, sizeB));
+  return common != 0 ? common : (sizeA != sizeB ? sizeA - sizeB : -1);
+}
+
+enum class TOrder { Store, Backwards, NeverEqual };
 
 // Runs sql with the key path as ?1 and the value name as ?2, then the further text and blob
 // arguments; true when it finished, with each result row's type and data printed.
@@ -52,7 +61,11 @@ bool Run(const std::string& file, const char* sql, char** keyAndName, int type, 
   sqlite3_stmt* statement = nullptr;
   bool done = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
               (order == TOrder::Store ||
-               sqlite3_create_collation(database, "NOCASE", SQLITE_UTF8, nullptr, CompareBackwards) == SQLITE_OK) &&
+               sqlite3_create_collation(database, "NOCASE", SQLITE_UTF8, nullptr,
+                                        order == TOrder::Backwards ? CompareBackwards : CompareNeverEqual) == SQLITE_OK) &&
+              // SQLite reports an index entry it cannot find when deleting, except with this on.
+              (order == TOrder::Store ||
+               sqlite3_exec(database, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr) == SQLITE_OK) &&
               sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK;
   if (done) {
     sqlite3_bind_text(statement, 1, keyAndName[0], -1, SQLITE_STATIC);
@@ -95,6 +108,15 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (mode == "deletebehindindex" && argc == 5) {
+    return Run(argv[2],
+               "DELETE FROM reg_values WHERE rowid = (SELECT reg_values.rowid FROM reg_values NOT INDEXED"
+               " JOIN reg_keys NOT INDEXED ON reg_keys.id = key_id"
+               " WHERE path = ?1 COLLATE BINARY AND name = ?2 COLLATE BINARY)",
+               argv + 3, 0, "", TOrder::NeverEqual)
+               ? 0
+               : 1;
+  }
   if (mode == "putsql" && argc == 7) {
     if (!TRegistry(argv[2]).OpenKey(argv[3], true)) return 1;
     const std::string sql = "INSERT OR REPLACE INTO reg_values (key_id, name, type, data)"
@@ -111,6 +133,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: RawValues put[misplaced] FILE KEY NAME TYPE HEXDATA | RawValues putsql FILE KEY NAME TYPE EXPR |"
+               " RawValues deletebehindindex FILE KEY NAME |"
                " RawValues get FILE KEY NAME\n");
   return 2;
 }
