@@ -33,6 +33,8 @@ kill "$TRAY"
 wait "$TRAY" 2>/dev/null || true
 for _ in $(seq 50); do is_viewable "$WIN" && break; sleep 0.1; done
 is_viewable "$WIN" || fail "the window stayed hidden when the tray went"
+# The window manager lists the window again a moment after it maps it.
+for _ in $(seq 50); do in_taskbar "$WIN" && break; sleep 0.1; done
 in_taskbar "$WIN" || fail "the window came back from the lost tray without its taskbar entry"
 
 start_tray
