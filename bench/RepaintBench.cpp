@@ -1,6 +1,7 @@
 // Full repaints of the program's real screens (title with its 100 px label, instructions, a game,
-// time's up and the graph), at 1x and at 2x, against the least a repaint could cost, one fill of
-// the buffer of that scale by Qt's fastest fill; the canvas's own fill against that same fill; and a scene of the main
+// time's up and the graph, with its store unchanged and just written), at 1x and at 2x, against
+// the least a repaint could cost, one fill of the buffer of that scale by Qt's fastest fill; the
+// canvas's own fill against that same fill; and a scene of the main
 // window (background, four button gradients, a line of text) against QPainter drawing it.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "bench/BenchTable.h"
+#include "game/ScoreName.h"
+#include "game/ScoreStore.h"
 #include "game/Unit1.h"
 #include "kit/KX_Button.h"
 #include "kit/KX_Color.h"
@@ -26,6 +30,7 @@
 #include "platform/TCanvas.h"
 #include "platform/TRowSnapshot.h"
 #include "platform/services/FontSetup.h"
+#include "platform/store/TRegistry.h"
 #include "platform/test/TTestHost.h"
 #include "tools/GameDriver.h"
 
@@ -44,6 +49,12 @@ constexpr TColor TextColor = 0x006E1500;
 constexpr const char* Caption = "Instructions";
 
 TTestHost* Host = nullptr;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 void PaintScene(TBitmap& buffer) {
   TCanvas canvas(buffer);
@@ -131,6 +142,7 @@ const std::vector<std::function<void()>> ScreenSteps = {
 };
 std::size_t ScreensReached = 0;
 constexpr std::size_t GameScreen = 2;
+constexpr std::size_t GraphScreen = 4;
 
 void ShowScreen(std::size_t screen) {
   for (; ScreensReached <= screen; ++ScreensReached) ScreenSteps[ScreensReached]();
@@ -161,6 +173,28 @@ void GameRepaintAndCompare(benchmark::State& state) {
   }
 }
 
+// The graph screen when a score was written since the last paint, as after every game: the store
+// is read again and the graph drawn anew. The write, untimed, replaces the newest game's score
+// with 30 or 31, inside the range of the games before, so that the store keeps its size and the
+// graph its scale from one paint to the next.
+// Only the paint's own processor time is counted: pausing the benchmark's timers around the
+// write still counted a share of its wait for the disk.
+void GraphRepaintAfterAWrite(benchmark::State& state) {
+  ShowScreen(GraphScreen);
+  int written = 0;
+  for (auto _ : state) {
+    {
+      TRegistry store(ScoreStorePath());
+      store.OpenKey(ScoresKey, true);
+      store.WriteInteger(ScoreValueName({2030, 1, 1, 0, 0, 0, 0}), 30 + written++ % 2);
+    }
+    const double start = ThreadCpuSeconds();
+    Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
+    benchmark::ClobberMemory();
+    state.SetIterationTime(ThreadCpuSeconds() - start);
+  }
+}
+
 const char* const ScreenNames[] = {"title", "instructions", "game", "time's up", "graph"};
 
 // Keeps each benchmark's time so that the table can be printed at the end.
@@ -170,7 +204,9 @@ public:
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Iteration)
+        Times[run.run_name.function_name] =
+            run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -207,6 +243,9 @@ void RunBenchmarks(int argc, char** argv) {
     if (screen == GameScreen)
       benchmark::RegisterBenchmark("RepaintAndCompare/game", GameRepaintAndCompare)->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("RepaintAfterAWrite/graph", GraphRepaintAfterAWrite)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -214,12 +253,20 @@ void RunBenchmarks(int argc, char** argv) {
 
   const auto& times = reporter.Times;
   PrintAgainst(times, "canvas fill of the window", "CanvasFill", "FillOnce", 1.0);
-  for (const char* screen : ScreenNames)
-    PrintAgainst(times, std::string("full repaint, ") + screen + " screen", std::string("Repaint/") + screen, "FillOnce",
-                 3.0);
-  for (const char* screen : ScreenNames)
-    PrintAgainst(times, std::string("full repaint at 2x, ") + screen + " screen", std::string("Repaint/2x/") + screen,
-                 "FillOnce/2x", 3.0);
+  // The graph screen's repaint reads nothing while the store is unchanged: the repeated repaints
+  // of the graph are that case.
+  for (const char* scale : {"", "2x"}) {
+    const std::string at = scale[0] == '\0' ? "" : std::string("/") + scale;
+    for (const char* screen : ScreenNames) {
+      const bool graph = screen == ScreenNames[GraphScreen];
+      PrintAgainst(times,
+                   std::string("full repaint") + (at.empty() ? "" : std::string(" at ") + scale) + ", " + screen +
+                       " screen" + (graph ? ", store unchanged since the last paint" : ""),
+                   "Repaint" + at + "/" + screen, "FillOnce" + at, graph ? 1.5 : 2.0);
+    }
+  }
+  PrintAgainst(times, "full repaint, graph screen, a score written since the last paint", "RepaintAfterAWrite/graph",
+               "FillOnce", 2.0);
   PrintAgainst(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", "FillOnce",
                3.0);
   PrintAgainst(times, "repaint of a button scene", "CanvasRepaint", "QPainterRepaint", 1.0);

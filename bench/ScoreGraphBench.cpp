@@ -1,5 +1,6 @@
-// ScoreGraphBench: one drawing of the score graph with 10 to 1,000,000 stored scores, against a
-// raw SQLite scan of the same rows (open, read every name, type and data, close), and the heap a
+// ScoreGraphBench: one drawing of the score graph with 10 to 1,000,000 stored scores, and with a
+// million values of foreign names, against a raw SQLite scan of the same rows on a kept
+// connection (look the key up, read every name, type and short data), and the heap a
 // drawing needs beyond what the scan needs. Also prints where the drawing's time goes: opening
 // and closing the key, reading the scores, and drawing them. Times are processor time of the
 // running thread. Give sizes as arguments to run only those.
@@ -178,8 +179,18 @@ std::vector<double> MedianRoundsMs(const std::vector<std::function<void()>>& act
 
 bool Execute(sqlite3* database, const char* sql) { return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The name of the second'th game: the program's own form, or a foreign one that another program
+// could have written under the scores key.
+enum class TNames { Own, Foreign };
+
+std::string ValueName(TNames names, int second) {
+  if (names == TNames::Foreign) return "game " + std::to_string(second);
+  return ScoreValueName({2000, 1 + second / 2592000 % 12, 1 + second / 86400 % 30, second / 3600 % 24,
+                         second / 60 % 60, second % 60, second % 1000});
+}
+
 // count scores of 1 to 150 clicks, a second apart, written in one transaction around the store.
-bool FillStore(const std::string& path, int count) {
+bool FillStore(const std::string& path, int count, TNames names) {
   if (!TRegistry(path).OpenKey(ScoresKey, true)) return false;
   sqlite3* database = nullptr;
   sqlite3_stmt* insert = nullptr;
@@ -192,8 +203,7 @@ bool FillStore(const std::string& path, int count) {
   std::mt19937 random(42);
   std::uniform_int_distribution<int> clicks(1, 150);
   for (int second = 0; done && second < count; ++second) {
-    const std::string name = ScoreValueName({2000, 1 + second / 2592000 % 12, 1 + second / 86400 % 30, second / 3600 % 24,
-                                             second / 60 % 60, second % 60, second % 1000});
+    const std::string name = ValueName(names, second);
     const unsigned char data[4] = {static_cast<unsigned char>(clicks(random)), 0, 0, 0};
     sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert, 2, data, 4, SQLITE_TRANSIENT);
@@ -206,27 +216,43 @@ bool FillStore(const std::string& path, int count) {
   return done;
 }
 
-// The reference: every row of the scores key read straight from the file. Like the store's
-// own connections it leaves the journal in place when it closes; otherwise every scan would
-// delete it and the next paint make it anew, and each would time the other's housekeeping.
-long long ScanRows(const std::string& path) {
-  sqlite3* database = nullptr;
-  sqlite3_stmt* scan = nullptr;
-  long long bytes = 0;
-  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-      sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(database,
-                         "SELECT name, type, data FROM reg_values"
-                         " WHERE key_id = (SELECT id FROM reg_keys WHERE path = ?1)",
-                         -1, &scan, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(scan, 1, ScoresKey, -1, SQLITE_STATIC);
-    while (sqlite3_step(scan) == SQLITE_ROW)
-      bytes += sqlite3_column_bytes(scan, 0) + sqlite3_column_int(scan, 1) + sqlite3_column_bytes(scan, 2);
+// The reference: every row of the scores key read straight from the file as the program reads
+// it, and no more: on a connection kept open between scans, as the program keeps its own, the
+// key looked up and the same pass over the table prepared at each scan, each row's name, type
+// and short data read.
+class TRawScan {
+public:
+  explicit TRawScan(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &Database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+    // Like the store's own connections it leaves the journal in place when it closes.
+    sqlite3_db_config(Database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }
-  sqlite3_finalize(scan);
-  sqlite3_close(database);
-  return bytes;
-}
+  ~TRawScan() { sqlite3_close(Database); }
+  TRawScan(const TRawScan&) = delete;
+  TRawScan& operator=(const TRawScan&) = delete;
+
+  long long Scan() const {
+    sqlite3_stmt* key = nullptr;
+    sqlite3_stmt* scan = nullptr;
+    long long bytes = 0;
+    if (sqlite3_prepare_v2(Database, "SELECT id FROM reg_keys WHERE path = ?1", -1, &key, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(key, 1, ScoresKey, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(key) == SQLITE_ROW &&
+        sqlite3_prepare_v2(Database,
+                           "SELECT name, type, CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END"
+                           " FROM reg_values NOT INDEXED WHERE key_id = ?1",
+                           -1, &scan, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(scan, 1, sqlite3_column_int64(key, 0));
+      while (sqlite3_step(scan) == SQLITE_ROW)
+        bytes += sqlite3_column_bytes(scan, 0) + sqlite3_column_int(scan, 1) + sqlite3_column_bytes(scan, 2);
+    }
+    sqlite3_finalize(scan);
+    sqlite3_finalize(key);
+    return bytes;
+  }
+
+private:
+  sqlite3* Database = nullptr;
+};
 
 // ---- Figures ----
 
@@ -249,6 +275,15 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10, 1000, 10000, 100000, 1000000};
+  // Each size in the program's names, then the largest in foreign names.
+  struct TStore {
+    int Count;
+    TNames Names;
+    std::string What() const { return WithThousands(Count) + (Names == TNames::Own ? " scores" : " foreign names"); }
+  };
+  std::vector<TStore> stores;
+  for (const int count : sizes) stores.push_back({count, TNames::Own});
+  stores.push_back({*std::max_element(sizes.begin(), sizes.end()), TNames::Foreign});
 
   char pattern[] = "/tmp/blinkshot-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
@@ -276,26 +311,27 @@ int main(int argc, char** argv) {
   // a cache of its own, and it is this one that shows how much more memory the process holds
   // afterwards ("resident"), as the allocator keeps what is freed; the run's first drawing also
   // loads the fonts.
-  std::printf("%9s %9s %9s %6s | %6s %8s %6s | %8s %7s %6s %9s\n", "scores", "paint ms", "scan ms", "ratio", "open",
+  std::printf("%21s %9s %9s %6s | %6s %8s %6s | %8s %7s %6s %9s\n", "store", "paint ms", "scan ms", "ratio", "open",
               "read", "draw", "paint MB", "scan MB", "kept B", "resident");
   bool ok = true;
   struct TRow {
-    int Count;
+    TStore Store;
     double Paint, Scan;
     THeapUse PaintHeap, ScanHeap;
   };
   std::vector<TRow> rows;
   try {
-    for (const int count : sizes) {
-      setenv("XDG_DATA_HOME", (folder + "/" + std::to_string(count)).c_str(), 1);
+    for (const TStore& filled : stores) {
+      setenv("XDG_DATA_HOME", (folder + "/" + std::to_string(filled.Count) + (filled.Names == TNames::Own ? "" : "-foreign")).c_str(), 1);
       const std::string path = ScoreStorePath();
-      if (!FillStore(path, count)) {
+      if (!FillStore(path, filled.Count, filled.Names)) {
         std::fprintf(stderr, "ScoreGraphBench: cannot fill %s\n", path.c_str());
         ok = false;
         break;
       }
       volatile long long sink = 0;
-      const auto scanRows = [&] { sink = sink + ScanRows(path); };
+      const TRawScan raw(path);
+      const auto scanRows = [&] { sink = sink + raw.Scan(); };
       const long long residentBefore = ResidentBytes();
       drawGraph();
       const long long resident = ResidentBytes() - residentBefore;
@@ -315,12 +351,12 @@ int main(int argc, char** argv) {
       const double scan = medians[1];
       const double open = medians[2];
       const double read = medians[3] - open;
-      std::printf("%9s %9.3f %9.3f %5.2fx | %6.3f %8.3f %6.3f | %8.2f %7.2f %6lld %+6.2f MB\n",
-                  WithThousands(count).c_str(), paint, scan, paint / scan, open, read, paint - open - read,
+      std::printf("%21s %9.3f %9.3f %5.2fx | %6.3f %8.3f %6.3f | %8.2f %7.2f %6lld %+6.2f MB\n",
+                  filled.What().c_str(), paint, scan, paint / scan, open, read, paint - open - read,
                   static_cast<double>(paintHeap.Peak) / (1 << 20), static_cast<double>(scanHeap.Peak) / (1 << 20),
                   paintHeap.Kept, static_cast<double>(resident) / (1 << 20));
       std::fflush(stdout);
-      rows.push_back({count, paint, scan, paintHeap, scanHeap});
+      rows.push_back({filled, paint, scan, paintHeap, scanHeap});
     }
   } catch (const TPlatformError& error) {
     std::fprintf(stderr, "ScoreGraphBench: the graph reported \"%s\"\n", error.what());
@@ -330,18 +366,19 @@ int main(int argc, char** argv) {
   if (!ok) return 1;
 
   for (const TRow& row : rows)
-    PrintTableRow("graph paint, " + WithThousands(row.Count) + " scores", Figure(row.Paint, 3) + " ms",
-                  Figure(row.Scan, 3) + " ms", Ratio(row.Paint / row.Scan), "at most 1.10x", row.Paint <= 1.10 * row.Scan);
+    PrintTableRow("graph paint, " + row.Store.What(), Figure(row.Paint, 3) + " ms", Figure(row.Scan, 3) + " ms (raw scan)",
+                  Ratio(row.Paint / row.Scan), "at most 1.10x", row.Paint <= 1.10 * row.Scan);
   // SQLite's page cache, up to 2 MB, is spent by any reading of the rows, the scan's too; the
-  // drawing's own cost is what it needs beyond that.
-  if (HeapIsCounted && !rows.empty()) {
-    const TRow& largest = rows.back();
-    const long long extra = largest.PaintHeap.Peak - largest.ScanHeap.Peak;
-    PrintTableRow("extra peak memory of a paint, " + WithThousands(largest.Count) + " scores",
-                  Megabytes(largest.PaintHeap.Peak) + " peak, " + std::to_string(largest.PaintHeap.Kept) + " B kept",
-                  Megabytes(largest.ScanHeap.Peak) + " peak (raw scan)",
+  // drawing's own cost is what it needs beyond that. The largest store of each kind of names.
+  for (std::size_t i = 0; HeapIsCounted && i < rows.size(); ++i) {
+    const TRow& row = rows[i];
+    if (i + 2 < rows.size()) continue;
+    const long long extra = row.PaintHeap.Peak - row.ScanHeap.Peak;
+    PrintTableRow("extra peak memory of a paint, " + row.Store.What(),
+                  Megabytes(row.PaintHeap.Peak) + " peak, " + std::to_string(row.PaintHeap.Kept) + " B kept",
+                  Megabytes(row.ScanHeap.Peak) + " peak (raw scan)",
                   (extra < 0 ? "" : "+") + Figure(static_cast<double>(extra) / 1024, 0) + " KB",
-                  "under 1 MB, nothing kept", extra < (1 << 20) && largest.PaintHeap.Kept <= 0);
+                  "under 1 MB, nothing kept", extra < (1 << 20) && row.PaintHeap.Kept <= 0);
   }
   return 0;
 }

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int Margin = 10;      // pixels kept free below the lowest point and right of the flat line
 constexpr int LeftEdge = 20;    // x of the oldest point drawn
-// TRANSLATORS: written inside the empty graph's frame, 489 by 361 pixels, Tahoma 10 px bold; a
-// screen reader says it of the empty graph too.
-constexpr const char* NoScoresText = MarkedForTranslation("No scores found.");
 
 // The pen position carries the previous point from one line to the next; the first line
 // starts and ends on the first point and draws nothing.

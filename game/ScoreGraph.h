@@ -9,12 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TPlatformError.h"
 #include "platform/TTypes.h"
 
 class TCanvas;
 class TRegistry;
 
 // ---- Drawing ----
+
+// TRANSLATORS: written inside the empty graph's frame, 489 by 361 pixels, Tahoma 10 px bold; a
+// screen reader says it of the empty graph too.
+inline constexpr const char* NoScoresText = MarkedForTranslation("No scores found.");
 
 // What one paint of the graph shows: the average of all scores as the label writes it (nothing
 // when no score is stored) and the scores the line goes through, oldest first.

@@ -39,6 +39,9 @@ namespace {
 // The ticks left, as the corner of the window shows them while a game runs.
 std::string CountdownText() { return std::to_string(static_cast<long long>(std::trunc(TimeLeft))); }
 
+// Where the countdown is written while a game runs.
+constexpr TPoint CountdownAt{10, 10};
+
 // The big score's colour until the theme gives it one: light grey.
 constexpr TColor DesignScoreColor = 0x00C5C5C5;
 
@@ -259,12 +262,23 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::FormPaint(TObject*) {
   if (!Timer1->Enabled()) return;
-  Canvas().TextOut(10, 10, CountdownText());
+  Canvas().TextOut(CountdownAt.X, CountdownAt.Y, CountdownText());
+}
+
+// A tick changes a few digits: repainting the whole window for them cost most of a game's time.
+TRect TForm1::CountdownArea(const std::string& before, const std::string& after) const {
+  TBitmap scratch(1, 1);
+  TCanvas canvas(scratch);
+  canvas.Font = Font();
+  const int right = std::max(canvas.TextInkRight(before), canvas.TextInkRight(after));
+  const int bottom = std::max(canvas.TextHeight(before), canvas.TextHeight(after));
+  return {CountdownAt.X, CountdownAt.Y, CountdownAt.X + right, CountdownAt.Y + bottom};
 }
 
 std::string TForm1::AccessibleDescription() const { return Timer1->Enabled() ? CountdownText() : std::string(); }
 
-// The graph is read afresh at every paint, so that scores written by another running copy show.
+// The graph is read again at every paint where the store has changed, so that scores written by
+// another running copy show.
 void TForm1::PaintBox1Paint(TObject*) {
   TRegistry store(ScoreStorePath());
   // Making the scores key waits for another process's write; the paint does not.
@@ -273,7 +287,8 @@ void TForm1::PaintBox1Paint(TObject*) {
   if (!store.OpenKey(ScoresKey, true)) store.OpenKeyReadOnly(ScoresKey);
   TShownScores shown;
   try {
-    shown = DrawScoreGraph(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, store);
+    // The box is the lowest of the window's controls, on the window's background.
+    shown = KeptGraph.Draw(PaintBox1->Canvas(), {PaintBox1->Width(), PaintBox1->Height()}, Color(), store);
   } catch (const TPlatformError&) {
     // Showing the message repaints the graph, which would fail the same way and show it again
     // without end: it is shown once each time the graph comes up.
@@ -394,15 +409,18 @@ void TForm1::KX_Button3Click(TObject*) {
 void TForm1::KX_Button1Click(TObject* Sender) {
   auto* block = dynamic_cast<TControl*>(Sender);
   Randomize();
-  block->SetLeft(10 + Random(ClientWidth() - 30));
-  block->SetTop(10 + Random(ClientHeight() - 30));
+  const int left = 10 + Random(ClientWidth() - 30);
+  const int top = 10 + Random(ClientHeight() - 30);
+  // One move: the block's old place and its new one are repainted, and no place between.
+  block->SetBounds(left, top, block->Width(), block->Height());
   ++ClickCount;
   Timer1->SetEnabled(true);
 }
 
 void TForm1::Timer1Timer(TObject*) {
+  const std::string shown = CountdownText();
   TimeLeft -= 1.0;
-  Repaint();
+  RepaintArea(CountdownArea(shown, CountdownText()));
   if (TimeLeft > 0.0) return;
   TimeUpTick = GetTickCount64();
   Timer1->SetEnabled(false);

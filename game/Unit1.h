@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/KeptScoreGraph.h"
 #include "platform/TForm.h"
 
 class TImageList;
@@ -89,10 +90,13 @@ private:
   void ShowScreen(TScreen screen);
   // "START!", "Continue" or "Back", whichever the screen shows; none during a game.
   TKX_Button* ShownMainButton() const;
+  // What a countdown tick from before to after repaints: the ink of both.
+  TRect CountdownArea(const std::string& before, const std::string& after) const;
   // The graph comes up anew: a score it cannot read is reported once more.
   void BeginGraphShowing();
 
   bool ScoreErrorReported = false;  // in this showing of the graph
+  TKeptScoreGraph KeptGraph;
   std::int64_t TimeUpTick = 0;      // ms, when the last game ended
 };
 

@@ -1,5 +1,7 @@
 #include "platform/qt/TQtWindow.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -197,9 +199,7 @@ void TQtWindow::Invalidate(const TRect& area) {
 void TQtWindow::RenderInvalidated() {
   RenderPosted = false;
   if (Unrendered.isEmpty()) return;
-  const QRect area = Unrendered.boundingRect();
-  Unrendered = QRegion();
-  const QRegion changed = RenderChanges(area);
+  const QRegion changed = RenderChanges(std::exchange(Unrendered, QRegion()));
   Unpresented += changed;
   update(changed);
 }
@@ -209,20 +209,22 @@ void TQtWindow::RenderInvalidated() {
 // be seen in both places, or wait in the old one for a later paint.
 void TQtWindow::RepaintNow(const TRect& area) {
   if (!isVisible()) return;
-  const QRect wanted = ToQRect(area) | Unrendered.boundingRect();
-  Unrendered = QRegion();
+  const QRegion wanted = std::exchange(Unrendered, QRegion()) + ToQRect(area);
   const QRegion due = RenderChanges(wanted) + Unpresented;
   if (!due.isEmpty()) repaint(due);
 }
 
 // What the buffer held after the last render is kept, so that a render is checked with one read
-// of what it rendered.
-QRegion TQtWindow::RenderChanges(const QRect& area) {
-  Form.Render(ToTRect(area));
+// of what it rendered. Each rectangle of the region is rendered on its own: a click invalidates
+// the block's old and new places, and the stretch between them, most of the window, is unchanged.
+QRegion TQtWindow::RenderChanges(const QRegion& areas) {
   const TBitmap& buffer = Form.Buffer();
-  const TRect device = DeviceRectOf(buffer, ToTRect(area)).Intersect({0, 0, buffer.Width, buffer.Height});
   QRegion changed;
-  for (const TRect& rect : Rendered.Update(buffer, device)) changed += ToQRect(buffer.Scale.DesignRectAt(rect));
+  for (const QRect& area : areas) {
+    Form.Render(ToTRect(area));
+    const TRect device = DeviceRectOf(buffer, ToTRect(area)).Intersect({0, 0, buffer.Width, buffer.Height});
+    for (const TRect& rect : Rendered.Update(buffer, device)) changed += ToQRect(buffer.Scale.DesignRectAt(rect));
+  }
   return changed;
 }
 

@@ -58,7 +58,7 @@ private:
   void RenderInvalidated();
   // Renders area into the form's buffer and returns where the buffer now differs from what
   // the window shows or has been asked to show.
-  QRegion RenderChanges(const QRect& area);
+  QRegion RenderChanges(const QRegion& areas);
   void CentreOnScreen();
   void TakeScreenScale();
   TPoint ClientPoint(const QPointF& logical) const;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int BusyPollMs = 2;
 
+std::uint64_t ConnectionsOpened = 0;
+
 constexpr const char* Schema =
     "CREATE TABLE IF NOT EXISTS reg_keys (id INTEGER PRIMARY KEY,"
     " path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
@@ -45,6 +47,7 @@ TOpenedStore OpenConnection(const std::string& path, int flags, const int* busyT
   // connection at each call: the graph makes six for every score at each paint, and the locks
   // cost a tenth of its time.
   const int open = sqlite3_open_v2(path.c_str(), &opened.Database, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  ++ConnectionsOpened;
   if (open != SQLITE_OK) {
     opened.Failure = SqliteFailure(opened.Database, open);
     sqlite3_close(opened.Database);
@@ -66,6 +69,8 @@ int WaitWhileBusy(void* timeout, int attempts) {
   sqlite3_sleep(BusyPollMs);
   return 1;
 }
+
+std::uint64_t StoreConnectionsOpened() { return ConnectionsOpened; }
 
 bool Execute(sqlite3* database, const char* sql) {
   return sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;

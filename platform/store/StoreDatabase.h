@@ -33,6 +33,9 @@ TStoreFailure SqliteFailure(sqlite3* database, int result);
 // SQLite's busy handler for a wait of *timeout ms: timeout points at the wait.
 int WaitWhileBusy(void* timeout, int attempts);
 bool Execute(sqlite3* database, const char* sql);
+// How many connections this process has opened to stores so far. While it stays the same, no
+// connection was opened, so a connection at the same address is the same connection.
+std::uint64_t StoreConnectionsOpened();
 // Whether a result says only that another process or connection was in the way.
 bool IsBusy(int result);
 // A connection to the store, or why there is none.

@@ -212,6 +212,16 @@ bool TRegistry::IsUnreadable() const {
 
 void TRegistry::ThrowUnreadable() { Fail(GetDataFailed, State->AskedKey); }
 
+// The pager's data version is brought up to date at the start of every read, and opening the key
+// read the key's row: asking for it needs no statement of its own.
+std::optional<TRegistry::TChangeMark> TRegistry::ChangeMark() const {
+  if (State->Database == nullptr || State->KeyId < 0) return std::nullopt;
+  unsigned version = 0;
+  if (sqlite3_file_control(State->Database, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+    return std::nullopt;
+  return TChangeMark{StoreConnectionsOpened(), State->Database, version};
+}
+
 void TRegistry::CloseKey() {
   State->Listing.Forget();
   for (std::unique_ptr<TStatement>& write : State->Writes) write.reset();

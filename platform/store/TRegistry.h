@@ -102,6 +102,17 @@ public:
   // A store that cannot be read to the end of the list throws "Failed to get data for '<key>'".
   std::vector<std::string> GetValueNames();
 
+  // What the store held when the open key was opened. Two marks are equal only when nothing
+  // changed the store in between, through any connection of this process or another; a store
+  // opened on another connection gives another mark. Nothing when no key is open.
+  struct TChangeMark {
+    std::uint64_t ConnectionsOpened = 0;  // in this process, by then
+    const void* Connection = nullptr;
+    std::uint32_t DataVersion = 0;  // changes with every commit to the file, whoever made it
+    friend bool operator==(const TChangeMark&, const TChangeMark&) = default;
+  };
+  std::optional<TChangeMark> ChangeMark() const;
+
   // A value as ReadInteger takes it: the integer, or what keeps it from being one.
   struct TIntegerRead {
     enum class TFault : std::uint8_t { None, NotShortData, NotInteger };

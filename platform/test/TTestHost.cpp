@@ -61,11 +61,18 @@ public:
   void BringToFront() override { Host.ActiveForm = &Form; }
   void SetTaskbarButton(bool visible) override { TaskbarButton = visible; }
   void SetModalOwner(TWindowPeer* owner) override { ModalOwner = owner != nullptr ? &static_cast<TTestWindow*>(owner)->Form : nullptr; }
-  void Invalidate(const TRect& area) override { Dirty = Dirty.Union(area); }
+  // Areas are rendered each on its own, as the desktop's window renders them: a click far from
+  // where the block was must not render the whole stretch between the two.
+  void Invalidate(const TRect& area) override {
+    if (area.IsEmpty()) return;
+    for (const TRect& dirty : Dirty)
+      if (dirty.Intersect(area) == area) return;
+    std::erase_if(Dirty, [&](const TRect& dirty) { return area.Intersect(dirty) == dirty; });
+    Dirty.push_back(area);
+  }
   void RepaintNow(const TRect& area) override {
     if (!Visible) return;
-    Form.Render(area);
-    Present(DeviceRectOf(Form.Buffer(), area).Intersect({0, 0, Screen.Width, Screen.Height}));
+    RenderAndPresent({area});
   }
   TPoint ClientOrigin() const override { return Origin; }
   void NotifyAccessible(TControl& control, TAccessibleEvent event) override {
@@ -73,12 +80,12 @@ public:
   }
   void ControlRemoved(TControl&) override {}
 
-  bool Pending() const { return Visible && !Dirty.IsEmpty(); }
+  bool Pending() const { return Visible && !Dirty.empty(); }
   void PaintPending() {
     if (!Pending()) return;
-    const TRect area = Dirty;
-    Dirty = {};
-    RepaintNow(area);
+    const std::vector<TRect> areas = std::move(Dirty);
+    Dirty.clear();
+    RenderAndPresent(areas);
   }
 
   TTestHost& Host;
@@ -88,7 +95,8 @@ public:
   std::string Caption;
   std::string Icon;
   TPoint Origin{100, 100};
-  TRect Dirty;
+  std::vector<TRect> Dirty;
+  std::vector<TRect> RenderedAreas;
   bool Visible = false;
   bool ShownBefore = false;
   bool Minimized = false;
@@ -96,10 +104,18 @@ public:
   const TForm* ModalOwner = nullptr;
 
 private:
-  void Present(const TRect& area) {
+  // One frame with every area in it.
+  void RenderAndPresent(const std::vector<TRect>& areas) {
+    for (const TRect& area : areas) {
+      Form.Render(area);
+      RenderedAreas.push_back(area);
+    }
     const TBitmap& buffer = Form.Buffer();
-    for (int y = area.Top; y < area.Bottom; ++y)
-      std::copy(buffer.Row(y) + area.Left, buffer.Row(y) + area.Right, Screen.Row(y) + area.Left);
+    for (const TRect& area : areas) {
+      const TRect shown = DeviceRectOf(buffer, area).Intersect({0, 0, Screen.Width, Screen.Height});
+      for (int y = shown.Top; y < shown.Bottom; ++y)
+        std::copy(buffer.Row(y) + shown.Left, buffer.Row(y) + shown.Right, Screen.Row(y) + shown.Left);
+    }
     ++FrameCount;
     Host.FramePresented = true;
     if (Host.OnPresent) Host.OnPresent(Form);
@@ -283,6 +299,8 @@ void TTestHost::ProcessPendingPaints() {
 const TBitmap& TTestHost::Screen(const TForm& form) const { return Window(form).Screen; }
 
 int TTestHost::FrameCount(const TForm& form) const { return Window(form).FrameCount; }
+
+const std::vector<TRect>& TTestHost::RenderedAreas(const TForm& form) const { return Window(form).RenderedAreas; }
 
 TColor TTestHost::ScreenPixel(const TForm& form, int x, int y) const {
   return static_cast<TColor>(PixelToColor(Window(form).Screen.Row(y)[x]));

@@ -102,6 +102,8 @@ public:
   // presented.
   const TBitmap& Screen(const TForm& form) const;
   int FrameCount(const TForm& form) const;
+  // Every area the form was asked to render for its frames, in turn, in design pixels.
+  const std::vector<TRect>& RenderedAreas(const TForm& form) const;
   TColor ScreenPixel(const TForm& form, int x, int y) const;  // device pixels, 0x00BBGGRR
   bool IsShowing(const TForm& form) const;
   bool IsMinimized(const TForm& form) const;

@@ -199,6 +199,12 @@ protected:
   void GoBack() { Host.ClickControl(*Form1->KX_Button7); }
 
   TColor ShownInBox(int x, int y) const { return Host.ScreenPixel(*Form1, Box.Left + x, Box.Top + y); }
+  std::vector<TColor> ShownBox() const {
+    std::vector<TColor> pixels;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) pixels.push_back(ShownInBox(x, y));
+    return pixels;
+  }
 
   // The box as it should look: background, frame, then what draw adds in the box's font with
   // the pen in FontColor.
@@ -434,6 +440,73 @@ TEST_F(ScoreGraphWindow, UnreadableScoreIsReportedOncePerShowing) {
   PlayGame(Host, 3);
   Host.ClickControl(*Form1->KX_Button2);
   EXPECT_EQ(Host.MessageBoxes.size(), 3u);
+}
+
+// A repaint reads the store again only when it changed; a change from anywhere shows at once.
+TEST_F(ScoreGraphWindow, AScoreWrittenSinceTheLastPaintShowsAtTheNextOne) {
+  struct Case {
+    const char* writer;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      // Another copy of the program, on a connection of its own.
+      {"another process",
+       [this] { StoreRaw("2026*03*01*11*00*00*000", 4, "32000000"); }},
+      // This process, through the connection the graph reads on.
+      {"this process",
+       [] {
+         TRegistry store(ScoreStorePath());
+         store.OpenKey(ScoresKey, true);
+         store.WriteInteger("2026*03*01*11*00*00*000", 50);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    TTempFolder home;
+    ShowGraphOf(home, {10, 30});
+    Form1->Repaint();
+    ASSERT_EQ(Form1->Label3->Caption(), "Average score: 20");
+    const std::vector<TColor> before = ShownBox();
+
+    c.write();
+    Form1->Repaint();
+    EXPECT_EQ(Form1->Label3->Caption(), "Average score: 30");
+    EXPECT_EQ(Form1->PaintBox1->AccessibleDescription(), "Average score: 30. Scores, oldest to newest: 10, 30, 50.");
+    EXPECT_NE(ShownBox(), before);
+    GoBack();
+  }
+}
+
+// The store is looked at again at every paint: one that cannot be read any more says so at
+// the next paint, and is not shown as it was.
+TEST_F(ScoreGraphWindow, AStoreMadeUnreadableBetweenTwoPaintsTellsTheReadError) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& store)> spoil;
+  };
+  const Case cases[] = {
+      {"writable by others", [](const std::string& store) { ASSERT_EQ(chmod(store.c_str(), 0666), 0); }},
+      {"moved away behind a link",
+       [](const std::string& store) {
+         ASSERT_EQ(std::rename(store.c_str(), (store + ".moved").c_str()), 0);
+         ASSERT_EQ(symlink((store + ".moved").c_str(), store.c_str()), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder home;
+    ShowGraphOf(home, {10, 30});
+    ASSERT_EQ(Form1->Label3->Caption(), "Average score: 20");
+    const std::size_t boxesBefore = Host.MessageBoxes.size();
+
+    c.spoil(ScoreStorePath());
+    Form1->Repaint();
+    Host.ProcessPendingPaints();
+    ASSERT_EQ(Host.MessageBoxes.size(), boxesBefore + 1);
+    EXPECT_EQ(Host.MessageBoxes.back().Text, "Failed to get data for 'SOFTWARE\\QZ\\Blinkshot\\Scores'");
+    EXPECT_TRUE(BoxShows(ExpectedBox([](TCanvas&) {})));
+    GoBack();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,6 +249,60 @@ TEST_F(MainWindowTest, AWholeGameCountsDownFromTheFirstClickAndRecordsTheScore) 
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0], ScoreValueName(Host.LocalTime));
   EXPECT_EQ(store.ReadInteger(names[0]), 3);
+}
+
+// A tick, a click on the block or the pointer coming onto a button renders only the places
+// that change, each on its own; what the window shows is what a whole repaint would show.
+TEST_F(MainWindowTest, RendersOnlyWhatChanges) {
+  Start();
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    // Does it, and gives the areas it must render: each of them, and nothing outside them.
+    std::function<std::vector<TRect>()> act;
+  };
+  TKX_Button& scores = *Form1->KX_Button4;
+  const Case cases[] = {
+      {"the pointer onto a button", [] {},
+       [&] {
+         Host.MoveMouse(*Form1, scores.Left() + 5, scores.Top() + 5);
+         Host.Advance(100);
+         return std::vector<TRect>{scores.BoundsRect()};
+       }},
+      {"a click on the block",
+       [&] {
+         Host.MoveMouse(*Form1, -50, -50);
+         StartGame(Host, 1);
+         Host.Advance(TickInterval);
+       },
+       [&] {
+         const TRect before = Form1->KX_Button1->BoundsRect();
+         ClickBlock(Host);
+         return std::vector<TRect>{before, Form1->KX_Button1->BoundsRect()};
+       }},
+      {"a countdown tick", [] {},
+       [&] {
+         Host.Advance(TickInterval);
+         return std::vector<TRect>{Bounds(10, 10, 30, 20)};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    const std::size_t renderedBefore = Host.RenderedAreas(*Form1).size();
+    const std::vector<TRect> expected = c.act();
+    const std::vector<TRect>& rendered = Host.RenderedAreas(*Form1);
+    ASSERT_GT(rendered.size(), renderedBefore);
+    for (std::size_t i = renderedBefore; i < rendered.size(); ++i)
+      EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                              [&](const TRect& area) { return area.Intersect(rendered[i]) == rendered[i]; }))
+          << "rendered " << rendered[i].Left << "," << rendered[i].Top << " to " << rendered[i].Right << ","
+          << rendered[i].Bottom;
+    const TRect whole{0, 0, Form1->ClientWidth(), Form1->ClientHeight()};
+    const TBitmap shown = GrabScreen(Host, *Form1, whole);
+    Form1->Repaint();
+    EXPECT_TRUE(PicturesMatch(shown, GrabScreen(Host, *Form1, whole)));
+  }
 }
 
 TEST_F(MainWindowTest, ASecondGameStartsAfreshWithTheBlockWhereTheLastLeftIt) {
