@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setenv("XDG_DATA_HOME", EmptyScratchFolder().c_str(), 1);
   {
     TRegistry store(ScoreStorePath());
-    Require(store.OpenKey(ScoresKey, true));
+    Require(static_cast<bool>(store.OpenKey(ScoresKey, true)));
     store.WriteInteger(StoredName, StoredScore);
   }
   const std::string journal = PendingJournalPath();
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   application.CreateComponent<TPendingScores>().TakeJournal();
 
   TRegistry store(ScoreStorePath());
-  Require(store.OpenKey(ScoresKey, false));
+  Require(static_cast<bool>(store.OpenKey(ScoresKey, false)));
   std::set<std::string> stored;
   for (const std::string& name : store.GetValueNames()) {
     const std::int32_t value = store.ReadInteger(name);
