@@ -3,6 +3,7 @@
 // drawing again, and gives the same picture, as the box lies on the window's background.
 #include "game/KeptScoreGraph.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/KX_Color.h"
@@ -27,26 +28,19 @@ TShownScores TKeptScoreGraph::Draw(TCanvas& canvas, TSize size, TColor backgroun
     return Shown;
   }
   Mark.reset();
-  // The box's buffer stays from one drawing to the next: a fresh one is faulted in page by page.
-  const int width = scale.BufferSize(size.Width);
-  const int height = scale.BufferSize(size.Height);
-  if (Box.Width != width || Box.Height != height || Box.Scale.Factor != scale.Factor) {
-    Box = TBitmap(width, height);
-    Box.Scale = scale;
-  }
+  ClearBox(scale, size, background);
   TCanvas boxCanvas(Box);
-  boxCanvas.Brush.Color = background;
-  boxCanvas.FillRect({0, 0, size.Width, size.Height});
   boxCanvas.Font = canvas.Font;
+  const std::uint32_t plain = *BoxPlain;
   try {
     Shown = DrawScoreGraph(boxCanvas, size, store);
   } catch (...) {
     // What was drawn before the failure, the frame, shows as it would have on the window.
-    Keep(Box, background);
+    Keep(plain);
     CopyTo(canvas);
     throw;
   }
-  Keep(Box, background);
+  Keep(plain);
   CopyTo(canvas);
   Mark = mark;
   Look = std::move(look);
@@ -54,6 +48,8 @@ TShownScores TKeptScoreGraph::Draw(TCanvas& canvas, TSize size, TColor backgroun
 }
 
 namespace {
+
+constexpr int MaxPlainInRun = 16;
 
 // The first pixel of row from x on that is not plain. Most of the box is background: it is
 // passed eight pixels at a time, with no branch inside the eight, which the compiler turns into
@@ -70,22 +66,52 @@ int NextChanged(const std::uint32_t* row, int x, int width, std::uint32_t plain)
 
 }  // namespace
 
-void TKeptScoreGraph::Keep(const TBitmap& drawn, TColor background) {
+// Filling the whole box cost a fifth of a drawing after a score was written; the last drawing's
+// pixels are a few thousand.
+void TKeptScoreGraph::ClearBox(const TDeviceScale& scale, TSize size, TColor background) {
+  // The box's buffer stays from one drawing to the next: a fresh one is faulted in page by page.
+  const int width = scale.BufferSize(size.Width);
+  const int height = scale.BufferSize(size.Height);
+  if (Box.Width != width || Box.Height != height || Box.Scale.Factor != scale.Factor) {
+    Box = TBitmap(width, height);
+    Box.Scale = scale;
+    BoxPlain.reset();
+  }
   const std::uint32_t plain = ColorToPixel(static_cast<std::uint32_t>(PlainColor(background)));
+  if (BoxPlain == plain) {
+    for (const TRun& run : Runs) std::fill_n(Box.Row(run.Y) + run.X, run.Length, plain);
+  } else {
+    std::fill(Box.Row(0), Box.Row(0) + static_cast<std::size_t>(Box.Width) * Box.Height, plain);
+  }
+  BoxPlain = plain;
+}
+
+void TKeptScoreGraph::Keep(std::uint32_t plain) {
   Runs.clear();
   Pixels.clear();
-  for (int y = 0; y < drawn.Height; ++y) {
-    const std::uint32_t* row = drawn.Row(y);
-    for (int x = NextChanged(row, 0, drawn.Width, plain); x < drawn.Width; x = NextChanged(row, x, drawn.Width, plain)) {
+  for (int y = 0; y < Box.Height; ++y) {
+    const std::uint32_t* row = Box.Row(y);
+    for (int x = NextChanged(row, 0, Box.Width, plain); x < Box.Width;) {
+      // A short stretch of background between two changed pixels is copied along with them: it
+      // is what the window has there too, and a copy for each of the line's small runs cost
+      // more than the pixels.
       const int left = x;
-      for (; x < drawn.Width && row[x] != plain; ++x) Pixels.push_back(static_cast<TColor>(PixelToColor(row[x])));
-      Runs.push_back({left, y, x - left});
+      int end = x;
+      while (x < Box.Width && x - end < MaxPlainInRun) {
+        if (row[x] != plain) end = x + 1;
+        ++x;
+      }
+      Pixels.insert(Pixels.end(), row + left, row + end);
+      Runs.push_back({left, y, end - left});
+      x = NextChanged(row, end, Box.Width, plain);
     }
   }
 }
 
 void TKeptScoreGraph::CopyTo(TCanvas& canvas) const {
-  auto pixel = Pixels.begin();
-  for (const TRun& run : Runs)
-    for (int i = 0; i < run.Length; ++i) canvas.SetDevicePixel(run.X + i, run.Y, *pixel++);
+  const std::uint32_t* pixels = Pixels.data();
+  for (const TRun& run : Runs) {
+    canvas.SetDevicePixels(run.X, run.Y, {pixels, static_cast<std::size_t>(run.Length)});
+    pixels += run.Length;
+  }
 }

@@ -39,13 +39,17 @@ private:
     int X, Y, Length;
   };
 
-  void Keep(const TBitmap& drawn, TColor background);
+  // Makes the box plain background again: only the kept runs need it when they are all that
+  // differs from that background.
+  void ClearBox(const TDeviceScale& scale, TSize size, TColor background);
+  void Keep(std::uint32_t plain);
   void CopyTo(TCanvas& canvas) const;
 
   TBitmap Box;  // what the last drawing was made on, at the window's scale
+  std::optional<std::uint32_t> BoxPlain;  // the box's pixel everywhere but in the runs, once known
   std::optional<TRegistry::TChangeMark> Mark;
   TLook Look;
   std::vector<TRun> Runs;
-  std::vector<TColor> Pixels;
+  std::vector<std::uint32_t> Pixels;  // as the box holds them
   TShownScores Shown;
 };

@@ -2,6 +2,7 @@
 // buffer, with text measured and drawn through the host's font engine.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -98,6 +99,9 @@ public:
   // As GetPixel and SetPixel, in device pixels from where the canvas's origin lands.
   TColor GetDevicePixel(int x, int y) const;
   void SetDevicePixel(int x, int y, TColor color);
+  // A row of pixels as a buffer holds them, from device pixel (x, y) on: what was drawn on
+  // another buffer of the same scale, copied back without a conversion for each pixel.
+  void SetDevicePixels(int x, int y, std::span<const std::uint32_t> pixels);
 
 private:
   TBitmap& Target;
@@ -152,4 +156,17 @@ inline void TCanvas::SetDevicePixel(int x, int y, TColor color) {
   const TPoint p{x + view.Origin.X, y + view.Origin.Y};
   if (!view.Area.Contains(p)) return;
   Target.Row(p.Y)[p.X] = ColorToPixel(static_cast<std::uint32_t>(PlainColor(color)));
+}
+
+// The kept graph copies back a thousand short runs at every repaint.
+inline void TCanvas::SetDevicePixels(int x, int y, std::span<const std::uint32_t> pixels) {
+  const TDeviceView& view = DeviceView();
+  const int row = y + view.Origin.Y;
+  const int start = x + view.Origin.X;
+  const int left = start < view.Area.Left ? view.Area.Left : start;
+  const int end = start + static_cast<int>(pixels.size());
+  const int right = end > view.Area.Right ? view.Area.Right : end;
+  if (row < view.Area.Top || row >= view.Area.Bottom) return;
+  std::uint32_t* target = Target.Row(row);
+  for (int i = left; i < right; ++i) target[i] = pixels[static_cast<std::size_t>(i - start)];
 }

@@ -40,6 +40,11 @@ std::string FolderRefusal(const std::string& path) {
 TGate LookThroughGate(const std::string& path, struct stat& status, std::string& reason) {
   reason = FolderRefusal(path);
   if (!reason.empty()) return TGate::Refused;
+  return LookThroughGateBeside(path, status, reason);
+}
+
+TGate LookThroughGateBeside(const std::string& path, struct stat& status, std::string& reason) {
+  reason.clear();
   if (lstat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return TGate::Missing;
     reason = std::strerror(errno);

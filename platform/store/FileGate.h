@@ -23,6 +23,9 @@ std::string FolderRefusal(const std::string& path);
 // locks when this process closes any other descriptor of the same file. status is path's own,
 // never a link's target; reason says why a file was refused.
 TGate LookThroughGate(const std::string& path, struct stat& status, std::string& reason);
+// As LookThroughGate, for a file in the folder that was just looked at for another file: the
+// store's journals, next to the store.
+TGate LookThroughGateBeside(const std::string& path, struct stat& status, std::string& reason);
 // Opens path with flags, never through a link and never waiting on a FIFO, and keeps it open
 // only when the file it reached passes the gate. -1 with the reason otherwise; reason is empty
 // when only a file opened without O_CREAT was missing.

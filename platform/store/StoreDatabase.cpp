@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/store/TKeptConnection.h"
 #include "platform/store/TStatement.h"
@@ -89,11 +90,12 @@ bool IsBusy(int result) {
 TOpenedStore OpenStore(const std::string& path, const int* busyTimeout) {
   TStoreFiles files;
   std::string reason;
-  if (!CreateStoreFile(path, files, reason)) return {nullptr, files, {reason, false}, false};
+  if (!CreateStoreFile(path, files, reason)) return {nullptr, files, {reason, false}, false, nullptr};
   // The connection kept from the last operation on these very files is already set up.
-  if (sqlite3* kept = TKeptConnection::Take(path, files)) {
+  std::unique_ptr<TStatement> keyLookup;
+  if (sqlite3* kept = TKeptConnection::Take(path, files, keyLookup)) {
     sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
-    return {kept, files, {}, false};
+    return {kept, files, {}, false, std::move(keyLookup)};
   }
   TOpenedStore opened = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout);
   opened.Files = files;
@@ -117,17 +119,34 @@ TOpenedStore OpenStoreReadOnly(const std::string& path, const int* busyTimeout) 
   std::string reason;
   if (!AreOurFiles(path, O_RDONLY, false, files, reason)) {
     struct stat status {};
-    return {nullptr, files, {reason, false}, lstat(path.c_str(), &status) != 0 && errno == ENOENT};
+    return {nullptr, files, {reason, false}, lstat(path.c_str(), &status) != 0 && errno == ENOENT, nullptr};
   }
   return OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeout);
 }
 
+namespace {
+
+constexpr const char* KeyLookupSql = "SELECT id, path FROM reg_keys WHERE path = ?";
+
+}  // namespace
+
 TKeyLookup FindKey(sqlite3* database, const std::string& path) {
-  TStatement find(database, "SELECT id, path FROM reg_keys WHERE path = ?");
+  TStatement find(database, KeyLookupSql);
+  return FindKey(find, path);
+}
+
+std::unique_ptr<TStatement> PrepareKeyLookup(sqlite3* database) {
+  return std::make_unique<TStatement>(database, KeyLookupSql);
+}
+
+// The statement is reset before it returns, which ends its read of the store.
+TKeyLookup FindKey(TStatement& find, const std::string& path) {
   find.Bind(1, path);
   const int step = find.Step();
-  if (step != SQLITE_ROW) return {std::nullopt, step};
-  return {TKey{find.Integer(0), find.Text(1)}, step};
+  TKeyLookup lookup{std::nullopt, step};
+  if (step == SQLITE_ROW) lookup.Key = TKey{find.Integer(0), find.Text(1)};
+  find.Reset();
+  return lookup;
 }
 
 std::vector<std::string> SplitPath(const std::string& path) {

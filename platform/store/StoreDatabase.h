@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/store/StoreFiles.h"
+#include "platform/store/TStatement.h"
 
-struct sqlite3;
-class TStatement;
 
 // Long enough to outwait other copies of the program finishing their writes.
 inline constexpr int DefaultBusyTimeoutMs = 5000;
@@ -44,6 +44,8 @@ struct TOpenedStore {
   TStoreFiles Files;  // which files the store's paths named
   TStoreFailure Failure;
   bool Missing = false;  // for reading only: there is no store to read
+  // The key lookup prepared on a connection kept from an earlier operation, if any.
+  std::unique_ptr<TStatement> KeyLookup;
 };
 // Opens the store with the settings that let several copies share it and keep every committed
 // write through a crash, waiting at most *busyTimeout ms for another process at each step. No
@@ -66,6 +68,10 @@ struct TKeyLookup {
   int Result = 0;
 };
 TKeyLookup FindKey(sqlite3* database, const std::string& path);
+// The same with a statement prepared by PrepareKeyLookup, kept for the next lookup: preparing it
+// cost a tenth of a repaint of the graph screen.
+TKeyLookup FindKey(TStatement& find, const std::string& path);
+std::unique_ptr<TStatement> PrepareKeyLookup(sqlite3* database);
 // The names along a key path; none when a name is empty.
 std::vector<std::string> SplitPath(const std::string& path);
 // Each level takes its parent's stored spelling, as the registry keeps a key's name as it was

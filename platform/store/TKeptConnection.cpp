@@ -3,12 +3,15 @@
 #include <pthread.h>
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 struct TKept {
   sqlite3* Database = nullptr;
   std::string Path;
   TStoreFiles Files;
+  std::unique_ptr<TStatement> KeyLookup;
 };
 
 TKept Kept;
@@ -16,36 +19,52 @@ TKept Kept;
 // A child of fork must not use its parent's connection, nor close it: closing would touch the
 // parent's locks and journal index. The child forgets it at once; asking for the process id at
 // every store operation instead cost a tenth of opening the store.
-void ForgetInChild() { Kept = {}; }
+void ForgetInChild() {
+  [[maybe_unused]] TStatement* parents = Kept.KeyLookup.release();
+  Kept = {};
+}
+
+// Whether a statement other than keyLookup is alive on database.
+bool HasOtherStatements(sqlite3* database, const std::unique_ptr<TStatement>& keyLookup) {
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(database, nullptr); statement != nullptr;
+       statement = sqlite3_next_stmt(database, statement))
+    if (!keyLookup || !keyLookup->Is(statement)) return true;
+  return false;
+}
 
 [[maybe_unused]] const int ForgottenInChildren = pthread_atfork(nullptr, nullptr, ForgetInChild);
 
 }  // namespace
 
-sqlite3* TKeptConnection::Take(const std::string& path, const TStoreFiles& files) {
+sqlite3* TKeptConnection::Take(const std::string& path, const TStoreFiles& files,
+                               std::unique_ptr<TStatement>& keyLookup) {
   if (Kept.Database == nullptr) return nullptr;
   if (Kept.Path != path || Kept.Files != files) {
     Drop();
     return nullptr;
   }
   sqlite3* database = Kept.Database;
+  keyLookup = std::move(Kept.KeyLookup);
   Kept = {};
   return database;
 }
 
-void TKeptConnection::Keep(sqlite3* database, const std::string& path, const TStoreFiles& files) {
+void TKeptConnection::Keep(sqlite3* database, const std::string& path, const TStoreFiles& files,
+                           std::unique_ptr<TStatement> keyLookup) {
   if (database == nullptr) return;
   Drop();
-  if (!sqlite3_get_autocommit(database) || sqlite3_next_stmt(database, nullptr) != nullptr) {
+  if (!sqlite3_get_autocommit(database) || HasOtherStatements(database, keyLookup)) {
+    keyLookup.reset();
     sqlite3_close(database);
     return;
   }
   // What the connection cached is read again at the next use: nothing of a large store stays.
   sqlite3_db_release_memory(database);
-  Kept = {database, path, files};
+  Kept = {database, path, files, std::move(keyLookup)};
 }
 
 void TKeptConnection::Drop() {
+  Kept.KeyLookup.reset();
   sqlite3_close(Kept.Database);
   Kept = {};
 }

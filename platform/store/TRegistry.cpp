@@ -136,6 +136,8 @@ struct TRegistry::TState {
   // The open key's writes, each prepared at its first use and kept while the key is open: a
   // journal's merge or an import writes thousands of values in one go.
   std::unique_ptr<TStatement> Writes[2];
+  // The key lookup of a read-write connection, kept with it.
+  std::unique_ptr<TStatement> KeyLookup;
   // The files a read-write connection was opened on; it is kept for the next operation when the
   // key closes. A read-only one is not kept.
   std::optional<TStoreFiles> Files;
@@ -157,15 +159,16 @@ TKeyOpening TRegistry::OpenKey(const std::string& key, bool canCreate) {
   State->Failure = {};
   const std::vector<std::string> names = SplitPath(key);
   if (names.empty()) return State->Opening = {TKeyState::Failed};
-  const TOpenedStore opened = OpenStore(State->DatabasePath, &State->BusyTimeout);
+  TOpenedStore opened = OpenStore(State->DatabasePath, &State->BusyTimeout);
   State->Database = opened.Database;
   if (State->Database == nullptr) {
     State->Failure = opened.Failure;
     return State->Opening = {opened.Failure.Busy ? TKeyState::Busy : TKeyState::Failed};
   }
   State->Files = opened.Files;
+  State->KeyLookup = opened.KeyLookup ? std::move(opened.KeyLookup) : PrepareKeyLookup(State->Database);
   // The keys exist after the first start, so most openings only read.
-  TKeyLookup lookup = FindKey(State->Database, key);
+  TKeyLookup lookup = FindKey(*State->KeyLookup, key);
   if (!lookup.Key && canCreate && lookup.Result == SQLITE_DONE) {
     lookup.Key = CreateKey(State->Database, names);
     // The connection's last result says why; one that reads as success is still a failure.
@@ -228,8 +231,9 @@ void TRegistry::CloseKey() {
   if (State->Files && State->Database != nullptr) {
     // This store object's busy timeout goes with it.
     sqlite3_busy_handler(State->Database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
-    TKeptConnection::Keep(State->Database, State->DatabasePath, *State->Files);
+    TKeptConnection::Keep(State->Database, State->DatabasePath, *State->Files, std::move(State->KeyLookup));
   } else {
+    State->KeyLookup.reset();
     sqlite3_close(State->Database);
   }
   State->Files.reset();

@@ -21,6 +21,7 @@ public:
   TStatement& operator=(const TStatement&) = delete;
 
   bool Prepared() const { return Handle != nullptr; }
+  bool Is(const sqlite3_stmt* handle) const { return handle == Handle; }
   void Bind(int index, std::int64_t value) { sqlite3_bind_int64(Handle, index, value); }
   void Bind(int index, const std::string& text) {
     sqlite3_bind_text(Handle, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);

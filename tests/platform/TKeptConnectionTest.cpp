@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/TRegistry.h"
@@ -61,12 +63,15 @@ TEST_F(TKeptConnectionTest, SeesWhatOtherProcessesWroteMeanwhile) {
 
   // A child of this process is never handed the parent's connection, though the files are the
   // same; it opens its own and leaves the parent's alone.
-  sqlite3* kept = TKeptConnection::Take(StorePath, FilesOf(StorePath));
+  std::unique_ptr<TStatement> keyLookup;
+  sqlite3* kept = TKeptConnection::Take(StorePath, FilesOf(StorePath), keyLookup);
   ASSERT_NE(kept, nullptr) << "no connection kept to check with";
-  TKeptConnection::Keep(kept, StorePath, FilesOf(StorePath));
+  EXPECT_NE(keyLookup, nullptr) << "the key lookup is prepared again at every opening";
+  TKeptConnection::Keep(kept, StorePath, FilesOf(StorePath), std::move(keyLookup));
   const pid_t child = fork();
   if (child == 0) {
-    if (TKeptConnection::Take(StorePath, FilesOf(StorePath)) != nullptr) _exit(2);
+    std::unique_ptr<TStatement> childLookup;
+    if (TKeptConnection::Take(StorePath, FilesOf(StorePath), childLookup) != nullptr) _exit(2);
     try {
       Write(StorePath, "c", 3);
     } catch (...) {
