@@ -16,6 +16,8 @@ struct TKept {
 
 TKept Kept;
 
+constexpr int KeptCacheBytes = 64 * 1024;
+
 // A child of fork must not use its parent's connection, nor close it: closing would touch the
 // parent's locks and journal index. The child forgets it at once; asking for the process id at
 // every store operation instead cost a tenth of opening the store.
@@ -58,8 +60,14 @@ void TKeptConnection::Keep(sqlite3* database, const std::string& path, const TSt
     sqlite3_close(database);
     return;
   }
-  // What the connection cached is read again at the next use: nothing of a large store stays.
-  sqlite3_db_release_memory(database);
+  // What the connection cached of a large read is read again at the next use: nothing of a
+  // large store stays. The few pages of a key lookup stay, so that the graph screen's repaint
+  // does not read them from the file again; SQLite drops them itself when the store changes.
+  int cached = 0;
+  int highest = 0;
+  if (sqlite3_db_status(database, SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0) != SQLITE_OK ||
+      cached > KeptCacheBytes)
+    sqlite3_db_release_memory(database);
   Kept = {database, path, files, std::move(keyLookup)};
 }
 
