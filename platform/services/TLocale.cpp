@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,36 @@ void SortByKeys(std::span<std::string> list, TMakeKey makeKey, TLess less) {
 
 }  // namespace
 
+namespace {
+
+// The UTF-16 of an ASCII text of up to Capacity bytes, on the stack: the graph compares a
+// name of another form with the least of the newest at every paint, and making two strings on
+// the heap for each comparison cost more than the comparison itself.
+class TAsciiText {
+public:
+  static constexpr std::size_t Capacity = 64;
+  explicit TAsciiText(std::string_view text) {
+    if (text.size() > Capacity) return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (static_cast<unsigned char>(text[i]) >= 0x80) return;
+      Units[i] = static_cast<char16_t>(text[i]);
+    }
+    Size = static_cast<qsizetype>(text.size());
+  }
+  bool Widened() const { return Size >= 0; }
+  QStringView View() const { return {Units.data(), Size}; }
+
+private:
+  std::array<char16_t, Capacity> Units;
+  qsizetype Size = -1;
+};
+
+}  // namespace
+
 int AnsiCompareText(std::string_view a, std::string_view b) {
+  const TAsciiText asciiA(a);
+  const TAsciiText asciiB(b);
+  if (asciiA.Widened() && asciiB.Widened()) return UserCollator().compare(asciiA.View(), asciiB.View());
   return UserCollator().compare(ToQString(a), ToQString(b));
 }
 

@@ -40,6 +40,13 @@ TEST_F(TLocaleInGerman, ComparesIgnoringCaseInTheLocalesOrder) {
       {"", "a", -1},
       {"9", "a", -1},
       {"2026*03*01*10*00*02*000", "2026*03*01*10*00*10*000", -1},
+      // Texts of any length, on either side of what is compared without an allocation.
+      {"game 64 long.................................................end",
+       "GAME 64 LONG.................................................END", 0},
+      {"game 65 long....................................................b",
+       "game 65 long....................................................C", -1},
+      {"game 64 long...................................................b",
+       "game 65 long....................................................a", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " : " << c.b);
