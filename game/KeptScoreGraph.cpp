@@ -91,19 +91,19 @@ void TKeptScoreGraph::Keep(std::uint32_t plain) {
   Pixels.clear();
   for (int y = 0; y < Box.Height; ++y) {
     const std::uint32_t* row = Box.Row(y);
-    for (int x = NextChanged(row, 0, Box.Width, plain); x < Box.Width;) {
+    for (int next = NextChanged(row, 0, Box.Width, plain); next < Box.Width;) {
       // A short stretch of background between two changed pixels is copied along with them: it
       // is what the window has there too, and a copy for each of the line's small runs cost
       // more than the pixels.
-      const int left = x;
-      int end = x;
-      while (x < Box.Width && x - end < MaxPlainInRun) {
-        if (row[x] != plain) end = x + 1;
-        ++x;
-      }
+      const int left = next;
+      int end = next;
+      do {
+        for (end = next; end < Box.Width && row[end] != plain; ++end) {
+        }
+        next = NextChanged(row, end, Box.Width, plain);
+      } while (next < Box.Width && next - end < MaxPlainInRun);
       Pixels.insert(Pixels.end(), row + left, row + end);
       Runs.push_back({left, y, end - left});
-      x = NextChanged(row, end, Box.Width, plain);
     }
   }
 }
