@@ -72,9 +72,29 @@ private:
   qsizetype Size = -1;
 };
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// What the C locale's comparison gives for two ASCII texts, byte by byte: A to Z folded to a
+// to z, then the shorter text of two that agree as far as it goes first.
+int CompareFoldedAscii(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char x = FoldedAscii(a[i]);
+    const char y = FoldedAscii(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 }  // namespace
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
+  static const bool cLocale = IsCLocale(UserCollator());
+  if (cLocale && IsAscii(a) && IsAscii(b)) return CompareFoldedAscii(a, b);
   const TAsciiText asciiA(a);
   const TAsciiText asciiB(b);
   if (asciiA.Widened() && asciiB.Widened()) return UserCollator().compare(asciiA.View(), asciiB.View());

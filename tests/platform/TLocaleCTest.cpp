@@ -28,7 +28,10 @@ TEST_F(TLocaleInC, ComparesCharactersWithCaseFolded) {
     const char* b;
     int sign;
   };
-  const Case cases[] = {{"a", "B", -1}, {"A", "a", 0}, {"Été", "éTÉ", 0}, {"Z", "é", -1}, {"", "a", -1}};
+  const Case cases[] = {{"a", "B", -1}, {"A", "a", 0}, {"Été", "éTÉ", 0}, {"Z", "é", -1}, {"", "a", -1},
+                        // Letters are folded before they are compared with the signs between
+                        // the two cases, and a text that agrees as far as it goes comes first.
+                        {"_", "A", -1}, {"Z", "[", 1}, {"ab", "A", 1}, {"game 10", "GAME 9", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " : " << c.b);
     EXPECT_EQ(Sign(AnsiCompareText(c.a, c.b)), c.sign);
