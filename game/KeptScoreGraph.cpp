@@ -31,16 +31,15 @@ TShownScores TKeptScoreGraph::Draw(TCanvas& canvas, TSize size, TColor backgroun
   ClearBox(scale, size, background);
   TCanvas boxCanvas(Box);
   boxCanvas.Font = canvas.Font;
-  const std::uint32_t plain = *BoxPlain;
   try {
     Shown = DrawScoreGraph(boxCanvas, size, store);
   } catch (...) {
     // What was drawn before the failure, the frame, shows as it would have on the window.
-    Keep(plain);
+    Keep();
     CopyTo(canvas);
     throw;
   }
-  Keep(plain);
+  Keep();
   CopyTo(canvas);
   Mark = mark;
   Look = std::move(look);
@@ -86,7 +85,8 @@ void TKeptScoreGraph::ClearBox(const TDeviceScale& scale, TSize size, TColor bac
   BoxPlain = plain;
 }
 
-void TKeptScoreGraph::Keep(std::uint32_t plain) {
+void TKeptScoreGraph::Keep() {
+  const std::uint32_t plain = *BoxPlain;
   Runs.clear();
   Pixels.clear();
   for (int y = 0; y < Box.Height; ++y) {

@@ -42,7 +42,8 @@ private:
   // Makes the box plain background again: only the kept runs need it when they are all that
   // differs from that background.
   void ClearBox(const TDeviceScale& scale, TSize size, TColor background);
-  void Keep(std::uint32_t plain);
+  // Keeps the pixels of the box that differ from its plain background.
+  void Keep();
   void CopyTo(TCanvas& canvas) const;
 
   TBitmap Box;  // what the last drawing was made on, at the window's scale

@@ -22,6 +22,7 @@ constexpr int KeptCacheBytes = 64 * 1024;
 // parent's locks and journal index. The child forgets it at once; asking for the process id at
 // every store operation instead cost a tenth of opening the store.
 void ForgetInChild() {
+  // Finalizing the key lookup would touch the parent's connection too.
   [[maybe_unused]] TStatement* parents = Kept.KeyLookup.release();
   Kept = {};
 }
