@@ -15,8 +15,6 @@ namespace {
 // says when the player played, which is nobody else's business. Whether the store's own folder
 // may hold the store is the gate's question.
 bool CreateFolders(const std::string& folder, std::string& reason) {
-  struct stat existing {};
-  if (lstat(folder.c_str(), &existing) == 0) return true;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -94,8 +92,14 @@ bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& 
   return true;
 }
 
+// The folder is nearly always there: it is only looked for when the files could not be, which
+// spares the graph's repaint a system call.
 bool CreateStoreFile(const std::string& path, TStoreFiles& files, std::string& reason) {
+  if (AreOurFiles(path, O_RDWR, true, files, reason)) return true;
   const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash), reason)) return false;
-  return AreOurFiles(path, O_RDWR, true, files, reason);
+  if (slash == std::string::npos || slash == 0) return false;
+  const std::string folder = path.substr(0, slash);
+  struct stat existing {};
+  if (lstat(folder.c_str(), &existing) == 0) return false;
+  return CreateFolders(folder, reason) && AreOurFiles(path, O_RDWR, true, files, reason);
 }
