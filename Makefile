@@ -2,6 +2,9 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# The end-to-end tests mostly wait on a real clock: twice as many tests as cores keeps the
+# cores busy with unit tests meanwhile; tests/e2e/resources.json says how many desktops at once.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 .PHONY: run test build deps configure bench screens package package-check fuzz clean
 
@@ -10,7 +13,7 @@ run: deps build
 
 test: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --resource-spec-file $(CURDIR)/tests/e2e/resources.json
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS) --target blinkshot
