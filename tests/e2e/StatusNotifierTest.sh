@@ -32,13 +32,12 @@ wait_mapped() {
   fail "the main window's mapped state is not '$1'"
 }
 
-# Two activations in good time are a double click: hide, then show.
-sni call "$ITEM" Activate 1270 10
-sni call "$ITEM" Activate 1270 10
+# Two activations in good time are a double click: hide, then show. Both come from one client,
+# as from a host: two clients could start too far apart on a loaded machine.
+sni call "$ITEM" Activate 1270 10 2
 wait_mapped no
 sleep 0.6
-sni call "$ITEM" Activate 1270 10
-sni call "$ITEM" Activate 1270 10
+sni call "$ITEM" Activate 1270 10 2
 wait_mapped yes
 
 # The menu opens at the pointer: near the top left corner, where a panel would be.

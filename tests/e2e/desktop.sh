@@ -190,15 +190,20 @@ start_tray() {
 # embedded it is the first such window below the tray's panel. The tree is read to its end: a
 # reader that stopped early could fail the pipeline while xwininfo still writes.
 wait_tray_icon() {
-  local line
+  local line point last=""
   for _ in $(seq 300); do
     line=$(xwininfo -root -tree 2>/dev/null |
       awk '/"panel": \("panel" "trayer"\)/ { below = 5; next } below-- > 0 && !found && /"blinkshot": \("blinkshot" "blinkshot"\)/ { print; found = 1 }')
-    # An icon the tray has taken but not yet placed lies off the screen for a moment.
+    # An icon the tray has taken but not yet placed lies off the screen for a moment, and the
+    # tray grows to the left when it takes one: the point counts once it has held for a while.
     if [ -n "$line" ] && echo "$line" | awk '{ split($NF, at, "+"); exit !(at[2] >= 0 && at[3] >= 0) }'; then
-      echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }'
-      return 0
+      point=$(echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }')
+      [ "$point" = "$last" ] && { echo "$point"; return 0; }
+      last=$point
+      sleep 0.3
+      continue
     fi
+    last=""
     sleep 0.1
   done
   fail "no icon in the tray"

@@ -2,7 +2,9 @@
 
 sni.py watch FILE                   serves the watcher, as the only host, and appends the bus
                                     name of each item that registers to FILE
-sni.py call NAME METHOD X Y         calls Activate, SecondaryActivate or ContextMenu on an item
+sni.py call NAME METHOD X Y [TIMES] calls Activate, SecondaryActivate or ContextMenu on an item,
+                                    TIMES in a row (once unless told), as a host sends a double
+                                    click's two activations
 sni.py get NAME PROPERTY            prints one of the item's properties
 """
 import os
@@ -105,8 +107,10 @@ def main():
     if command == "watch":
         watch(args[0])
     elif command == "call":
-        name, method, x, y = args
-        getattr(item(name), method)(dbus.Int32(int(x)), dbus.Int32(int(y)), dbus_interface=ITEM)
+        name, method, x, y, *times = args
+        call = getattr(item(name), method)
+        for _ in range(int(times[0]) if times else 1):
+            call(dbus.Int32(int(x)), dbus.Int32(int(y)), dbus_interface=ITEM)
     elif command == "get":
         name, prop = args
         print(item(name).Get(ITEM, prop, dbus_interface=dbus.PROPERTIES_IFACE))
