@@ -1,45 +1,8 @@
-// The reference for click to screen: a plain Qt widget of the main window's size that draws a
-// 17x17 block as the game does (the same background, border and face colours) and moves it to
-// a random place on each click, asking Qt to repaint only the two places.
+// The reference for click to screen: the block alone (bench/BlockWindow.h).
 #include <QApplication>
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QRandomGenerator>
-#include <QWidget>
 
+#include "bench/BlockWindow.h"
 #include "bench/ReferenceWindow.h"
-
-class TBlockWindow : public QWidget {
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xE4E8EF));
-    const QRect face = Block.adjusted(1, 1, -1, -1);
-    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
-    gradient.setColorAt(0, QColor(0xFAFAFA));
-    gradient.setColorAt(0.5, QColor(0xE5E0E5));
-    gradient.setColorAt(1, QColor(0xFAFAFA));
-    painter.fillRect(face, gradient);
-    // The border leaves the corners out, as the game's rounded one does.
-    painter.setPen(QColor(0xC5C5C5));
-    painter.drawLine(Block.left() + 1, Block.top(), Block.right() - 1, Block.top());
-    painter.drawLine(Block.left() + 1, Block.bottom(), Block.right() - 1, Block.bottom());
-    painter.drawLine(Block.left(), Block.top() + 1, Block.left(), Block.bottom() - 1);
-    painter.drawLine(Block.right(), Block.top() + 1, Block.right(), Block.bottom() - 1);
-  }
-  // The game moves the block at the release, when the press was on it and the release is too.
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (!Block.contains(event->position().toPoint())) return;
-    update(Block);
-    Block.moveTo(10 + QRandomGenerator::global()->bounded(width() - 30),
-                 10 + QRandomGenerator::global()->bounded(height() - 30));
-    update(Block);
-  }
-
-private:
-  QRect Block{128, 56, 17, 17};
-};
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -19,7 +19,9 @@ void StartBlinkshot(TApplication& application) {
     if (const auto* damage = dynamic_cast<const TStoreDamaged*>(&error)) return TellSalvage(damage->Salvage);
     application.ShowException(std::runtime_error(TranslateError(error)));
   };
+  // The about window is not in the first frame: it is made right after it, before what runs
+  // then may show a box over the window (a box leaves the tray's "About" at hand).
+  application.AfterFirstFrame([&application] { application.CreateForm(FormAbout); });
   application.CreateForm(Form1);
-  application.CreateForm(FormAbout);
   application.Run();
 }

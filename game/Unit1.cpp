@@ -241,16 +241,9 @@ void TForm1::BindHandlers() {
 // ---- Creation and painting ----
 
 void TForm1::FormCreate(TObject*) {
-  SalvageScoreStore();
-  // The program's own bookkeeping must not cost the player the look: a store that takes no path
-  // has said why on stderr, and creation goes on without a box. A score that cannot be stored is
-  // still reported.
-  try {
-    RecordProgramPath();
-  } catch (const TStoreDamaged& damage) {
-    TellSalvage(damage.Salvage);
-  } catch (const TPlatformError&) {
-  }
+  // Checking the whole store, and a write that may wait for another copy's, would keep the
+  // window from showing: both come right after the first frame, before the journal is taken up.
+  Application->AfterFirstFrame([] { CheckStoreAfterStart(); });
   ApplyFormTheme(*this);
   ApplyMenuTheme(*PopupMenu1);
   TFont scoreFont = Label4->Font();
@@ -258,6 +251,19 @@ void TForm1::FormCreate(TObject*) {
   Label4->SetFont(scoreFont);
   // Scores of games that ended while the store was busy, when the program ended before it was free.
   PendingScores->TakeJournalAfterStart();
+}
+
+void TForm1::CheckStoreAfterStart() {
+  SalvageScoreStore();
+  // The program's own bookkeeping must not cost the player the look: a store that takes no path
+  // has said why on stderr, and start-up goes on without a box. A score that cannot be stored is
+  // still reported.
+  try {
+    RecordProgramPath();
+  } catch (const TStoreDamaged& damage) {
+    TellSalvage(damage.Salvage);
+  } catch (const TPlatformError&) {
+  }
 }
 
 void TForm1::FormPaint(TObject*) {

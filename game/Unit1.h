@@ -85,6 +85,8 @@ private:
   void CreateGameScreens();
   void CreateTray();
   void BindHandlers();
+  // A damaged store moved aside and told, and the program's path written.
+  static void CheckStoreAfterStart();
   std::vector<TControl*> ScreenComponents(TScreen screen) const;
   // Shows the screen's components and hides those of every other screen.
   void ShowScreen(TScreen screen);

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -287,6 +289,29 @@ std::vector<TTextLine> LayOutText(std::string_view text, int width, unsigned fla
   return lines;
 }
 
+// A text laid out in lines, and the width of each.
+struct TTextBlock {
+  std::vector<TTextLine> Lines;
+  std::vector<int> Widths;
+};
+
+// Paints lay out the same texts again and again: measuring every word of a wrapped text at every
+// paint was a third of the instructions screen's repaint. A layout is kept for everything it
+// depends on; a program that writes ever new texts starts the cache afresh now and then.
+const TTextBlock& LaidOutBlock(std::string_view text, int width, unsigned flags, const TTextScale& measure) {
+  using TKey = std::tuple<std::string, int, bool, bool, bool, double, std::string, int, unsigned>;
+  static std::map<TKey, TTextBlock> kept;
+  constexpr std::size_t MaxKept = 256;
+  const TFont& font = measure.Device;
+  TKey key{font.Name, font.Height, font.Bold, font.Italic, font.Underline, measure.Scale.Factor, std::string(text), width,
+           flags};
+  if (const auto found = kept.find(key); found != kept.end()) return found->second;
+  if (kept.size() >= MaxKept) kept.clear();
+  TTextBlock block{LayOutText(text, width, flags, measure), {}};
+  for (const TTextLine& line : block.Lines) block.Widths.push_back(measure.Width(line.Text));
+  return kept.emplace(std::move(key), std::move(block)).first->second;
+}
+
 }  // namespace
 
 TCanvas::TCanvas(TBitmap& target) : Target(target), Clip(DesignBoundsOf(target)) {}
@@ -377,9 +402,9 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
   const TFontMetrics metrics = MeasureFont(Font);
   const int lineHeight = metrics.Height + ((flags & DT_EXTERNALLEADING) ? metrics.ExternalLeading : 0);
   const TTextScale measure(Font, Scale());
-  const std::vector<TTextLine> lines = LayOutText(text, rect.Width(), flags, measure);
-  std::vector<int> widths;
-  for (const TTextLine& line : lines) widths.push_back(measure.Width(line.Text));
+  const TTextBlock& block = LaidOutBlock(text, rect.Width(), flags, measure);
+  const std::vector<TTextLine>& lines = block.Lines;
+  const std::vector<int>& widths = block.Widths;
   const int blockHeight = lineHeight * static_cast<int>(lines.size());
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + (widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end()));

@@ -1,5 +1,6 @@
 # Sourced by the benchmark scripts: table_row prints one row of the table that `make bench`
-# prints at the end, in the form bench/BenchTable.h writes.
+# prints at the end, in the form bench/BenchTable.h writes; shown_window finds a reference's
+# window.
 # Usage: table_row FIGURE PROGRAM REFERENCE RATIO GOAL MET(yes|no)
 table_row() {
   local met=$6
@@ -13,4 +14,19 @@ ratio_row() {
   local ratio
   ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')
   table_row "$1" "$4" "$5" "${ratio}x" "<= ${6}x" "$(awk -v r="$ratio" -v m="$6" 'BEGIN { print (r <= m) ? "yes" : "no" }')"
+}
+
+# shown_window PID: the id of the window titled "Blinkshot" that process PID shows (Qt also makes
+# unmapped helper windows with that title); fails after about ten seconds.
+shown_window() {
+  local id="" candidate
+  for _ in $(seq 100); do
+    for candidate in $(xdotool search --all --pid "$1" --name '^Blinkshot$' 2>/dev/null); do
+      xwininfo -id "$candidate" 2>/dev/null | grep IsViewable >/dev/null && id=$candidate
+    done
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "process $1 showed no window"
+  echo "$id"
 }

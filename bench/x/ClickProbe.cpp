@@ -1,5 +1,5 @@
 // Times the real program from outside, as the X server sees it: a plain X client with XTEST for
-// input and DAMAGE for "the server has new pixels". Three modes:
+// input and DAMAGE for "the server has new pixels". Four modes:
 //
 //   ClickProbe click WINDOW COUNT
 //     WINDOW is an X window id (decimal, or hex with 0x). Finds the block in it (a 17x17 square
@@ -24,7 +24,12 @@
 //     window's unmapping, the last window closing as the user sees it, to the process's exit.
 //     Prints "exit-ms 12.345". Ends with status 1 when the process is still there after 10 s.
 //
-// Both need a display with the XTEST and DAMAGE extensions (Xvfb has them); other status: 2
+//   ClickProbe pace WINDOW PID INTERVAL_MS DURATION_MS
+//     Finds the block in WINDOW as click does and clicks it every INTERVAL_MS, wherever it was
+//     last seen, for DURATION_MS; prints "cpu-ms 123.456", the processor time all threads of
+//     process PID used meanwhile. Ends with status 3 when no block is found.
+//
+// All need a display with the XTEST and DAMAGE extensions (Xvfb has them); other status: 2
 // for a wrong command line.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,6 +45,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -248,6 +254,46 @@ int Click(Display* x, Window window, int count) {
   return 0;
 }
 
+// ---- pace ----
+
+// The processor time of all threads of the process, in ms: what the scheduler counted for each,
+// to the nanosecond.
+double ProcessCpuMs(pid_t pid) {
+  double ms = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double ns = 0;
+    if (stat >> ns) ms += ns / 1e6;
+  }
+  return ms;
+}
+
+// A player clicking the block at a steady pace: each click lands where the block was last seen.
+int Pace(Display* x, Window window, pid_t pid, int intervalMs, int durationMs) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, window, &attributes)) Fail("no such window");
+  std::optional<TBlock> block = AwaitBlock(x, window, attributes);
+  if (!block) Fail("no block in the window", 3);
+  const TClock::time_point started = TClock::now();
+  const double cpuBefore = ProcessCpuMs(pid);
+  for (int i = 0; MsBetween(started, TClock::now()) < durationMs; ++i) {
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(i * intervalMs));
+    if (const std::optional<TBlock> seen = FindBlock(x, window, attributes.width, attributes.height)) block = seen;
+    int screenX = 0, screenY = 0;
+    Window child;
+    XTranslateCoordinates(x, window, attributes.root, block->Left + BlockSize / 2, block->Top + BlockSize / 2, &screenX,
+                          &screenY, &child);
+    XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+  }
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(durationMs));
+  std::printf("cpu-ms %.3f\n", ProcessCpuMs(pid) - cpuBefore);
+  return 0;
+}
+
 // ---- start ----
 
 std::string WindowName(Display* x, Window window) {
@@ -384,6 +430,7 @@ int Close(Display* x, int settleMs, char** command) {
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: ClickProbe click WINDOW COUNT\n"
+               "       ClickProbe pace WINDOW PID INTERVAL_MS DURATION_MS\n"
                "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n"
                "       ClickProbe close SETTLE_MS COMMAND [ARG...]\n");
   std::exit(2);
@@ -400,6 +447,9 @@ int main(int argc, char** argv) {
   fcntl(ConnectionNumber(x), F_SETFD, FD_CLOEXEC);
   const std::string mode = argv[1];
   if (mode == "click") return Click(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+  if (mode == "pace" && argc == 6)
+    return Pace(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), static_cast<pid_t>(std::atoi(argv[3])),
+                std::atoi(argv[4]), std::atoi(argv[5]));
   if (mode == "start") return Start(x, std::atoi(argv[2]), argv + 3);
   if (mode == "close") return Close(x, std::atoi(argv[2]), argv + 3);
   Usage();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -305,13 +306,32 @@ std::vector<std::uint32_t> ReadPatch(const TBitmap& bitmap, const TRect& patch) 
   return pixels;
 }
 
+// Whether every pixel from first up to end is pixel. The check of a big title's patch over a
+// plain background was a third of the title screen's repaint, one compare and branch a pixel:
+// eight pixels a step, their differences gathered without a branch, go at the speed of reading.
+__attribute__((target_clones("avx2", "default"))) bool AllPixelsAre(const std::uint32_t* first,
+                                                                    const std::uint32_t* end, std::uint32_t pixel) {
+  using TBlock = std::uint32_t __attribute__((vector_size(32)));
+  const TBlock wanted = TBlock{} + pixel;
+  TBlock differences{};
+  for (; end - first >= 8; first += 8) {
+    TBlock block;
+    std::memcpy(&block, first, sizeof block);
+    differences |= block ^ wanted;
+  }
+  std::uint32_t rest = 0;
+  for (int i = 0; i < 8; ++i) rest |= differences[i];
+  for (; first < end; ++first) rest |= *first ^ pixel;
+  return rest == 0;
+}
+
 bool IsOverKeptPixels(const TBitmap& target, const TKeptDrawing& kept) {
   const TRect& patch = kept.Patch;
   const auto width = static_cast<std::size_t>(patch.Width());
   for (int y = patch.Top; y < patch.Bottom; ++y) {
     const std::uint32_t* row = target.Row(y) + patch.Left;
     const bool same = kept.Before.size() == 1
-                          ? std::all_of(row, row + width, [&](std::uint32_t pixel) { return pixel == kept.Before[0]; })
+                          ? AllPixelsAre(row, row + width, kept.Before[0])
                           : std::equal(row, row + width, kept.Before.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width));
     if (!same) return false;
   }

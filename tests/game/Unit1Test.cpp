@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -373,6 +375,31 @@ TEST_F(MainWindowTest, EachStartRecordsTheProgramPath) {
   Host.ExePath = "/usr/games/blinkshot";
   Start();
   TRegistry store(ScoreStorePath());
+  ASSERT_TRUE(store.OpenKey(ProgramKey, false));
+  EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
+}
+
+// Checking the store and writing the program's path wait for the first frame; a damaged store
+// is still moved aside and told, and the path written into the fresh store.
+TEST_F(MainWindowTest, TheStoreIsCheckedAndThePathWrittenRightAfterTheFirstFrame) {
+  Host.ExePath = "/usr/games/blinkshot";
+  const std::string path = ScoreStorePath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string damaged(10000, 'x');
+  std::ofstream(path) << damaged;
+  std::optional<bool> untouchedAtFirstFrame;
+  Host.OnPresent = [&](const TForm&) {
+    if (!untouchedAtFirstFrame)
+      untouchedAtFirstFrame = Host.MessageBoxes.empty() && std::filesystem::exists(path) &&
+                              std::filesystem::file_size(path) == damaged.size();
+  };
+  Start();
+  EXPECT_EQ(untouchedAtFirstFrame, true);
+  ASSERT_EQ(Host.MessageBoxes.size(), 1u);
+  EXPECT_TRUE(Host.MessageBoxes[0].Text.starts_with("The score store " + path + " was damaged. It has been moved to " +
+                                                    path + ".corrupt-"))
+      << Host.MessageBoxes[0].Text;
+  TRegistry store(path);
   ASSERT_TRUE(store.OpenKey(ProgramKey, false));
   EXPECT_EQ(store.GetValueNames(), std::vector<std::string>{""});
 }

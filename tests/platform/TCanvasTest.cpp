@@ -513,6 +513,18 @@ TEST_F(TCanvasText, WordBreakWrapsAtSpacesToTheRectangleWidth) {
   EXPECT_EQ(Measure("unbreakable a", DT_WORDBREAK, 5), (TSize{Canvas.TextWidth("unbreakable"), 2 * Canvas.TextHeight("x")}));
 }
 
+// Layouts are kept between paints: the same text is laid out anew for another width or font.
+TEST_F(TCanvasText, AWrappedTextIsLaidOutAgainForAnotherWidthOrFont) {
+  const std::string text = "one two three";
+  const int narrow = Canvas.TextWidth("one two");
+  const int line = Canvas.TextHeight("x");
+  EXPECT_EQ(Measure(text, DT_WORDBREAK, narrow).Height, 2 * line);
+  EXPECT_EQ(Measure(text, DT_WORDBREAK, 1000).Height, line);
+  EXPECT_EQ(Measure(text, DT_WORDBREAK, narrow).Height, 2 * line);
+  Canvas.Font.Height *= 2;
+  EXPECT_EQ(Measure(text, DT_WORDBREAK, narrow), (TSize{Canvas.TextWidth("three"), 3 * Canvas.TextHeight("x")}));
+}
+
 // The ink of a text drawn with the given flags, moved back by (dx, dy).
 TPixelSet InkOf(std::string_view text, TRect rect, unsigned flags, int dx = 0, int dy = 0) {
   TBitmap bitmap = PaperBitmap(120, 40);

@@ -268,4 +268,33 @@ TEST(TTextEngineRepeats, DrawingTheSameTextAgainLeavesTheSamePixels) {
   }
 }
 
+// The copy is made only over the very pixels the text was drawn on: one pixel changed under its
+// anti-aliased edge, anywhere in the patch, and the text is drawn afresh over it.
+TEST(TTextEngineRepeats, OnePixelChangedUnderTheTextIsDrawnOverAfresh) {
+  EnsureHeadlessGui();
+  const TFont font = ProgramFonts[0];
+  const std::string text = "Blinkshot";
+  const int width = MeasureTextWidth(font, text) + 2 * font.Height + 40;
+  const int height = 3 * font.Height + 40;
+  const std::uint32_t paper = ColorToPixel(0x00EFE8E4);
+  const int x = font.Height + 20;
+  TBitmap first(width, height, paper);
+  RenderText(first, {0, 0, width, height}, x, x, font, text, 0x0000C0);
+  // The edge pixels, neither paper nor ink: the first, the middle and the last of them.
+  std::vector<std::size_t> edges;
+  for (std::size_t i = 0; i < first.Pixels.size(); ++i)
+    if (first.Pixels[i] != paper && first.Pixels[i] != ColorToPixel(0x0000C0)) edges.push_back(i);
+  ASSERT_FALSE(edges.empty());
+  for (const std::size_t changed : {edges.front(), edges[edges.size() / 2], edges.back()}) {
+    SCOPED_TRACE(changed);
+    TBitmap again(width, height, paper);
+    again.Pixels[changed] = ColorToPixel(0x00102030);
+    TBitmap fresh = again;
+    RenderText(again, {0, 0, width, height}, x, x, font, text, 0x0000C0);
+    // Another clip is another drawing, never kept before: it is traced anew.
+    RenderText(fresh, {0, 0, width - 1, height}, x, x, font, text, 0x0000C0);
+    EXPECT_TRUE(again.Pixels == fresh.Pixels);
+  }
+}
+
 }  // namespace
