@@ -113,18 +113,20 @@ void TScoreCsvReader::Finish() {
   Seen.clear();
 }
 
+std::string TScoreCsvReader::Where() const { return FileName + ":" + std::to_string(Number) + ": "; }
+
 void TScoreCsvReader::ReadLine(std::string_view line) {
   ++Number;
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (line.size() > MaxScoreLineBytes) throw TooLong(FileName, Number);
-  const std::string where = FileName + ":" + std::to_string(Number) + ": ";
   if (Number == 1) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
-    if (line != ScoreCsvHeader) throw TScoreFileError(where + MissingHeader());
+    if (line != ScoreCsvHeader) throw TScoreFileError(Where() + MissingHeader());
     return;
   }
   if (line.empty()) return;
+  const std::string where = Where();
   const TScoreRow row = ParseRow(line, where);
   const TDateTime& t = row.Time;
   const std::uint64_t moment =

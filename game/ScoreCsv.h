@@ -62,6 +62,8 @@ public:
 
 private:
   void ReadLine(std::string_view line);
+  // "file:line: ", the start of a message about the line read last.
+  std::string Where() const;
 
   struct TSeen {
     std::int32_t Score = 0;

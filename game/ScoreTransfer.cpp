@@ -30,6 +30,11 @@ constexpr const char* NoStore = MarkedForTranslation("there is no score store: t
 // image by mistake once grew until the program was killed for its memory.
 constexpr std::size_t MaxScoreFileBytes = 64 << 20;
 
+std::string TooLarge() {
+  // TRANSLATORS: %s is a size in mebibytes, such as 64.
+  return FormatText(Translate("larger than any scores file (%s MiB)"), {std::to_string(MaxScoreFileBytes >> 20)});
+}
+
 // The name "-" is standard input, as for most programs that read a file.
 constexpr const char* StandardInput = "-";
 
@@ -42,12 +47,14 @@ struct TInput {
   }
   TInput(const TInput&) = delete;
   TInput& operator=(const TInput&) = delete;
-  // Why the file cannot be imported at all: it could not be opened, or is not a regular file or
-  // a pipe, as /dev/zero or a folder is. Empty when it can be read.
+  // Why the file cannot be imported at all: it could not be opened, is not a regular file or a
+  // pipe, as /dev/zero or a folder is, or is a file larger than any scores file (a pipe's size
+  // is known only as it is read). Empty when it can be read.
   std::string Refusal() const {
     struct stat status {};
     if (Handle < 0 || fstat(Handle, &status) != 0) return std::strerror(errno);
     if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) return Translate("not a file of scores");
+    if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > MaxScoreFileBytes) return TooLarge();
     return "";
   }
   // Whether it can be read again from its start, as a regular file can and a pipe cannot.
@@ -69,8 +76,7 @@ bool ReadScoreFile(const TInput& input, TScoreCsvReader& reader, std::string& re
     }
     total += static_cast<std::size_t>(got);
     if (total > MaxScoreFileBytes) {
-      // TRANSLATORS: %s is a size in mebibytes, such as 64.
-      reason = FormatText(Translate("larger than any scores file (%s MiB)"), {std::to_string(MaxScoreFileBytes >> 20)});
+      reason = TooLarge();
       return false;
     }
     reader.Add({buffer, static_cast<std::size_t>(got)});

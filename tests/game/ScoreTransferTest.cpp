@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/ScoreCsv.h"
@@ -245,23 +249,33 @@ TEST_F(ScoreTransferTest, ImportAddsOnlyMissingGamesAndAFailureWritesNothing) {
   }
 }
 
+// Writes the header and then empty lines, bytes in all, into the pipe at path; stops early, as a
+// writer would, when the reader goes.
+void FeedEmptyLines(const std::string& path, std::size_t bytes) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);  // a write after the reader went fails instead
+  const int pipe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const std::string header = "time,score\n", lines(1 << 20, '\n');
+  bool open = write(pipe, header.data(), header.size()) > 0;
+  for (std::size_t sent = header.size(); open && sent < bytes; sent += lines.size())
+    open = write(pipe, lines.data(), lines.size()) > 0;
+  close(pipe);
+}
+
 // The file is read as it comes, a line at a time, so what is refused is refused after a bounded
 // part of it, whatever its size.
 TEST_F(ScoreTransferTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   TRegistry store(StorePath);
-  // One line of a gigabyte: sparse, so it costs the disk nothing.
+  // One line of a mebibyte, with no end.
   const std::string huge = Folder.Path() + "/huge.csv";
   std::ofstream(huge) << "time,score\n";
-  ASSERT_EQ(truncate(huge.c_str(), 1L << 30), 0);
-  // Games, each line right, and more of them than any scores file holds.
+  ASSERT_EQ(truncate(huge.c_str(), 1L << 20), 0);
+  // A file larger than any scores file is refused before it is read.
   const std::string many = Folder.Path() + "/many.csv";
-  {
-    std::string block;
-    while (block.size() < (1 << 20)) block += "2009-03-07T14:05:09.045,12\n";
-    std::ofstream file(many, std::ios::binary);
-    file << "time,score\n";
-    for (int i = 0; i < 65; ++i) file << block;
-  }
+  std::ofstream(many) << "time,score\n2009-03-07T14:05:09.045,12\n";
+  ASSERT_EQ(truncate(many.c_str(), (64L << 20) + 1), 0);
   const struct {
     std::string file;
     std::string error;  // after "blinkshot: "
@@ -278,6 +292,14 @@ TEST_F(ScoreTransferTest, AFileThatCannotBeReadIsNamedWithTheReason) {
     EXPECT_EQ(result.Status, 1);
     EXPECT_EQ(result.Err, "blinkshot: " + c.error + "; nothing was imported\n");
   }
+  // A pipe's size shows only as it is read: the import stops at the bound.
+  const std::string pipe = Folder.Path() + "/pipe.csv";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread feeder(FeedEmptyLines, pipe, (64U << 20) + 2);
+  const TCommandResult piped = ImportScores(store, pipe);
+  feeder.join();
+  EXPECT_EQ(piped.Status, 1);
+  EXPECT_EQ(piped.Err, "blinkshot: " + pipe + ": larger than any scores file (64 MiB); nothing was imported\n");
   EXPECT_EQ(Stored(StorePath), (std::map<std::string, int>{}));
 }
 
