@@ -299,12 +299,10 @@ struct TTextBlock {
 // paint was a third of the instructions screen's repaint. A layout is kept for everything it
 // depends on; a program that writes ever new texts starts the cache afresh now and then.
 const TTextBlock& LaidOutBlock(std::string_view text, int width, unsigned flags, const TTextScale& measure) {
-  using TKey = std::tuple<std::string, int, bool, bool, bool, double, std::string, int, unsigned>;
+  using TKey = std::tuple<TFontShape, double, std::string, int, unsigned>;
   static std::map<TKey, TTextBlock> kept;
   constexpr std::size_t MaxKept = 256;
-  const TFont& font = measure.Device;
-  TKey key{font.Name, font.Height, font.Bold, font.Italic, font.Underline, measure.Scale.Factor, std::string(text), width,
-           flags};
+  TKey key{ShapeOf(measure.Device), measure.Scale.Factor, std::string(text), width, flags};
   if (const auto found = kept.find(key); found != kept.end()) return found->second;
   if (kept.size() >= MaxKept) kept.clear();
   TTextBlock block{LayOutText(text, width, flags, measure), {}};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "platform/TTypes.h"
 
@@ -15,3 +16,7 @@ struct TFont {
 
   friend bool operator==(const TFont&, const TFont&) = default;
 };
+
+// What of a font shapes its text (everything but its colour), as a key for what is kept of it.
+using TFontShape = std::tuple<std::string, int, bool, bool, bool>;
+inline TFontShape ShapeOf(const TFont& font) { return {font.Name, font.Height, font.Bold, font.Italic, font.Underline}; }

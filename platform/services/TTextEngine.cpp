@@ -42,10 +42,6 @@ struct TGlyph {
   int Advance = 0;  // pixels
 };
 
-using TFontKey = std::tuple<std::string, int, bool, bool, bool>;
-
-TFontKey KeyOf(const TFont& font) { return {font.Name, font.Height, font.Bold, font.Italic, font.Underline}; }
-
 int ReadU16(const QByteArray& table, int offset) {
   return (static_cast<std::uint8_t>(table[offset]) << 8) | static_cast<std::uint8_t>(table[offset + 1]);
 }
@@ -122,7 +118,7 @@ double BoldWidening(const QRawFont& face, bool bold) {
 
 // Paints measure a lot with few fonts, so each font is resolved once. The cache goes with the Qt
 // application, whose end takes the font engines with it.
-using TFontCache = std::map<TFontKey, TQtFont>;
+using TFontCache = std::map<TFontShape, TQtFont>;
 TFontCache* FontCache = nullptr;
 
 void DropFontCache() {
@@ -135,7 +131,7 @@ const TQtFont& CachedFont(const TFont& font) {
     FontCache = new TFontCache;
     qAddPostRoutine(DropFontCache);
   }
-  TFontKey key = KeyOf(font);
+  TFontShape key = ShapeOf(font);
   auto found = FontCache->find(key);
   if (found == FontCache->end()) {
     const QFont qfont = MakeQFont(font);
@@ -241,11 +237,11 @@ TRect InkBox(const TQtFont& font, const std::vector<TGlyph>& glyphs, int width) 
 constexpr std::size_t MaxKeptTexts = 1024;
 constexpr std::size_t MaxKeptPixels = 2 * 1024 * 1024;  // 8 MB of drawings
 
-using TTextKey = std::pair<TFontKey, std::string>;
+using TTextKey = std::pair<TFontShape, std::string>;
 std::map<TTextKey, TLaidOutText>* TextCache = nullptr;
 
 struct TDrawingKey {
-  TFontKey Font;
+  TFontShape Font;
   std::string Text;
   TColor Color;
   int X, Y;
@@ -286,7 +282,7 @@ const TLaidOutText& CachedText(const TFont& font, std::string_view text) {
     DrawingCache = new std::map<TDrawingKey, TKeptDrawing>;
     qAddPostRoutine(DropTextCaches);
   }
-  TTextKey key{KeyOf(font), std::string(text)};
+  TTextKey key{ShapeOf(font), std::string(text)};
   auto found = TextCache->find(key);
   if (found != TextCache->end()) return found->second;
   if (TextCache->size() >= MaxKeptTexts) TextCache->clear();
@@ -439,7 +435,7 @@ void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& f
   const TLaidOutText& laidOut = CachedText(font, text);
   const TRect patch = area.Intersect(laidOut.Ink.Offset(x, y));
   if (patch.IsEmpty()) return;
-  TDrawingKey key{KeyOf(font), std::string(text), color, x, y, area};
+  TDrawingKey key{ShapeOf(font), std::string(text), color, x, y, area};
   if (CopyKeptDrawing(target, key, patch)) return;
   std::vector<std::uint32_t> before = ReadPatch(target, patch);
   const TQtFont& cached = CachedFont(font);
