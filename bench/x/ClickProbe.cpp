@@ -1,5 +1,5 @@
 // Times the real program from outside, as the X server sees it: a plain X client with XTEST for
-// input and DAMAGE for "the server has new pixels". Four modes:
+// input and DAMAGE for "the server has new pixels". Five modes:
 //
 //   ClickProbe click WINDOW COUNT
 //     WINDOW is an X window id (decimal, or hex with 0x). Finds the block in it (a 17x17 square
@@ -10,6 +10,15 @@
 //     the timed release, as a player's hand would, and the damage that causes is not counted.
 //     Prints one line per click, "click-ms 1.234", or "missed" when the block stayed for 2 s.
 //     Ends with status 3 when no block is found, as after time's up.
+//
+//   ClickProbe menu X Y COUNT
+//     Right presses at the screen point (X, Y), where a notification-area icon is, COUNT times
+//     and times each from the press (the icon opens its menu at the press) to the first pixels
+//     the X server draws inside the window that the press maps and no window manager handles
+//     (override-redirect): the menu's first frame. Then closes the menu with Escape and waits
+//     until it is gone, so that every press opens a new one. Prints one line per press,
+//     "menu-ms 1.234", or "missed" when no menu showed a frame within 2 s. Ends with status 1
+//     when a menu stays open after Escape.
 //
 //   ClickProbe start SETTLE_MS COMMAND [ARG...]
 //     Starts COMMAND and times from the start to the first damage of its window titled
@@ -33,6 +42,7 @@
 // for a wrong command line.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -294,6 +304,117 @@ int Pace(Display* x, Window window, pid_t pid, int intervalMs, int durationMs) {
   return 0;
 }
 
+// ---- menu ----
+
+// What the X server draws anywhere on the screen, rectangle by rectangle: every window's drawing
+// is damage to the root window too. A watch on the root sees a window's first pixels even when
+// the window is made, mapped and drawn before a watch of its own could be set up (a QMenu makes
+// a new window at each opening).
+struct TScreenWatch {
+  explicit TScreenWatch(Display* x)
+      : X(x), Events(x), Screen(XDamageCreate(x, DefaultRootWindow(x), XDamageReportRawRectangles)) {
+    XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
+    XSync(X, False);
+  }
+  ~TScreenWatch() { XDamageDestroy(X, Screen); }
+  TScreenWatch(const TScreenWatch&) = delete;
+  TScreenWatch& operator=(const TScreenWatch&) = delete;
+
+  // Drops what happened so far.
+  void Drain() const {
+    XSync(X, False);
+    while (Events.NextEvent(0)) {
+    }
+  }
+
+  Display* X;
+  const TDamageWatch Events;
+  const Damage Screen;
+};
+
+int MsUntil(TClock::time_point end) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
+}
+
+// Whether the damaged rectangle overlaps the window, as the window lies on the screen now.
+bool Overlaps(Display* x, Window window, const XRectangle& area) {
+  XWindowAttributes box;
+  if (!XGetWindowAttributes(x, window, &box)) return false;
+  return area.x < box.x + box.width && box.x < area.x + area.width && area.y < box.y + box.height &&
+         box.y < area.y + area.height;
+}
+
+struct TOpened {
+  Window Menu = None;  // the window the press mapped, if any
+  double Ms = -1;      // from the press to the menu's first pixels; -1 when none came within 2 s
+};
+
+// Right presses at the pointer and waits for a window that no window manager handles to be
+// mapped and then drawn on, for 2 s; a menu that comes later is only waited for, to be closed.
+TOpened PressForMenu(Display* x, const TScreenWatch& screen) {
+  screen.Drain();
+  const TClock::time_point pressed = TClock::now();
+  XTestFakeButtonEvent(x, 3, True, CurrentTime);
+  XFlush(x);
+  TOpened opened;
+  const TClock::time_point timed = pressed + std::chrono::seconds(2);
+  const TClock::time_point late = pressed + std::chrono::seconds(5);
+  while (opened.Menu == None || opened.Ms < 0) {
+    const std::optional<XEvent> event = screen.Events.NextEvent(MsUntil(opened.Menu == None ? late : timed));
+    if (!event) break;
+    if (event->type == MapNotify && event->xmap.override_redirect && opened.Menu == None) {
+      opened.Menu = event->xmap.window;
+    } else if (screen.Events.IsDamage(*event) && opened.Menu != None &&
+               Overlaps(x, opened.Menu, reinterpret_cast<const XDamageNotifyEvent&>(*event).area)) {
+      const TClock::time_point seen = TClock::now();
+      if (seen <= timed) opened.Ms = MsBetween(pressed, seen);
+      break;
+    }
+  }
+  XTestFakeButtonEvent(x, 3, False, CurrentTime);
+  XFlush(x);
+  return opened;
+}
+
+// Closes the menu with Escape and waits until it is unmapped. The pointer leaves the icon first:
+// a right press where the last one was, soon after it, is the second of a double click, which
+// opens no menu.
+bool CloseMenu(Display* x, const TScreenWatch& screen, Window menu) {
+  XTestFakeMotionEvent(x, -1, 0, 0, CurrentTime);
+  const KeyCode escape = XKeysymToKeycode(x, XK_Escape);
+  XTestFakeKeyEvent(x, escape, True, CurrentTime);
+  XTestFakeKeyEvent(x, escape, False, CurrentTime);
+  XFlush(x);
+  const TClock::time_point end = TClock::now() + std::chrono::seconds(2);
+  while (const std::optional<XEvent> event = screen.Events.NextEvent(MsUntil(end))) {
+    if ((event->type == UnmapNotify && event->xunmap.window == menu) ||
+        (event->type == DestroyNotify && event->xdestroywindow.window == menu))
+      return true;
+  }
+  return false;
+}
+
+int Menu(Display* x, int pointX, int pointY, int count) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(x, &eventBase, &errorBase, &major, &minor)) Fail("the X server has no XTEST extension");
+  const TScreenWatch screen(x);
+  std::mt19937 random(std::random_device{}());
+  for (int i = 0; i < count; ++i) {
+    XTestFakeMotionEvent(x, -1, pointX, pointY, CurrentTime);
+    XFlush(x);
+    // Presses land at any moment of the program's own rhythm, as a player's do.
+    Pause(std::uniform_int_distribution<int>(10, 60)(random));
+    const TOpened opened = PressForMenu(x, screen);
+    if (opened.Ms >= 0)
+      std::printf("menu-ms %.3f\n", opened.Ms);
+    else
+      std::printf("missed\n");
+    std::fflush(stdout);
+    if (opened.Menu != None && !CloseMenu(x, screen, opened.Menu)) Fail("the menu stayed open after Escape");
+  }
+  return 0;
+}
+
 // ---- start ----
 
 std::string WindowName(Display* x, Window window) {
@@ -431,6 +552,7 @@ int Close(Display* x, int settleMs, char** command) {
   std::fprintf(stderr,
                "usage: ClickProbe click WINDOW COUNT\n"
                "       ClickProbe pace WINDOW PID INTERVAL_MS DURATION_MS\n"
+               "       ClickProbe menu X Y COUNT\n"
                "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n"
                "       ClickProbe close SETTLE_MS COMMAND [ARG...]\n");
   std::exit(2);
@@ -450,6 +572,7 @@ int main(int argc, char** argv) {
   if (mode == "pace" && argc == 6)
     return Pace(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), static_cast<pid_t>(std::atoi(argv[3])),
                 std::atoi(argv[4]), std::atoi(argv[5]));
+  if (mode == "menu" && argc == 5) return Menu(x, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
   if (mode == "start") return Start(x, std::atoi(argv[2]), argv + 3);
   if (mode == "close") return Close(x, std::atoi(argv[2]), argv + 3);
   Usage();

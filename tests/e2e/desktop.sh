@@ -185,15 +185,20 @@ start_tray() {
   CHILDREN+=("$TRAY")
 }
 
-# Waits for the program's icon to be embedded in the tray and prints the screen point of its
-# middle. Qt names the icon's window after the program, as it does the main window; once
-# embedded it is the first such window below the tray's panel. The tree is read to its end: a
-# reader that stopped early could fail the pipeline while xwininfo still writes.
+# wait_tray_icon [PROGRAM]: waits for the icon of the program (blinkshot unless told) to be
+# embedded in the tray and prints the screen point of its middle. Qt names the icon's window
+# after the program, as it does the main window; once embedded it is the first such window in
+# the tree below the tray's panel. The tree is read to its end: a reader that stopped early could
+# fail the pipeline while xwininfo still writes.
 wait_tray_icon() {
-  local line point last=""
+  local name=${1:-blinkshot} line point last=""
   for _ in $(seq 300); do
     line=$(xwininfo -root -tree 2>/dev/null |
-      awk '/"panel": \("panel" "trayer"\)/ { below = 5; next } below-- > 0 && !found && /"blinkshot": \("blinkshot" "blinkshot"\)/ { print; found = 1 }')
+      awk -v icon="\"$name\": (\"$name\" \"$name\")" '
+        function depth() { return match($0, /[^ ]/) }
+        /"panel": \("panel" "trayer"\)/ { panel = depth(); next }
+        panel && depth() <= panel { panel = 0 }
+        panel && !found && index($0, icon) { print; found = 1 }')
     # An icon the tray has taken but not yet placed lies off the screen for a moment, and the
     # tray grows to the left when it takes one: the point counts once it has held for a while.
     if [ -n "$line" ] && echo "$line" | awk '{ split($NF, at, "+"); exit !(at[2] >= 0 && at[3] >= 0) }'; then
