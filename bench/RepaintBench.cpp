@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchTable.h"
+#include "bench/FilledStore.h"
 #include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "game/Unit1.h"
@@ -235,6 +236,30 @@ void GraphRepaintAfterAWrite(benchmark::State& state) {
   }
 }
 
+// The graph screen over a store of `count` scores, the played games' replaced, with the store
+// unchanged since the last paint: the first paint, untimed, reads them all.
+void GraphRepaintWithScores(benchmark::State& state, int count) {
+  ShowScreen(GraphScreen);
+  {
+    sqlite3* database = nullptr;
+    const bool emptied = sqlite3_open_v2(ScoreStorePath().c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                         Execute(database, "DELETE FROM reg_values");
+    sqlite3_close(database);
+    if (!emptied || !FillStore(ScoreStorePath(), count, TNames::Own)) {
+      state.SkipWithError("the store could not be filled");
+      return;
+    }
+  }
+  Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
+  TInTurnsWithAFill turns(state, Form1->Buffer());
+  for (auto _ : state) turns.Turn([] { Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()}); });
+}
+struct TStoreSize {
+  int Count;
+  const char* Written;
+};
+constexpr TStoreSize GraphStoreSizes[] = {{10, "10"}, {1000, "1,000"}, {1000000, "1,000,000"}};
+
 const char* const ScreenNames[] = {"title", "instructions", "game", "time's up", "graph"};
 
 // Keeps each benchmark's time, and the fill's timed in turns with it, for the table at the end.
@@ -299,6 +324,11 @@ void RunBenchmarks(int argc, char** argv) {
   benchmark::RegisterBenchmark("RepaintAfterAWrite/graph", GraphRepaintAfterAWrite)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
+  for (const TStoreSize& size : GraphStoreSizes)
+    benchmark::RegisterBenchmark(("RepaintWithScores/graph/" + std::to_string(size.Count)).c_str(),
+                                 [count = size.Count](benchmark::State& state) { GraphRepaintWithScores(state, count); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -320,6 +350,11 @@ void RunBenchmarks(int argc, char** argv) {
   }
   PrintAgainstItsFill(times, "full repaint, graph screen, a score written since the last paint",
                       "RepaintAfterAWrite/graph", 2.0);
+  for (const TStoreSize& size : GraphStoreSizes)
+    PrintAgainstItsFill(times,
+                        std::string("full repaint, graph screen, ") + size.Written +
+                            " scores, store unchanged since the last paint",
+                        "RepaintWithScores/graph/" + std::to_string(size.Count), 1.5);
   PrintAgainstItsFill(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", 3.0);
   if (times.contains("CanvasRepaint") && times.contains("QPainterRepaint"))
     PrintRow("repaint of a button scene", times.at("CanvasRepaint").Drawing, times.at("QPainterRepaint").Drawing,
