@@ -11,14 +11,16 @@
 //     Prints one line per click, "click-ms 1.234", or "missed" when the block stayed for 2 s.
 //     Ends with status 3 when no block is found, as after time's up.
 //
-//   ClickProbe menu X Y COUNT
-//     Right presses at the screen point (X, Y), where a notification-area icon is, COUNT times
-//     and times each from the press (the icon opens its menu at the press) to the first pixels
-//     the X server draws inside the window that the press maps and no window manager handles
-//     (override-redirect): the menu's first frame. Then closes the menu with Escape and waits
-//     until it is gone, so that every press opens a new one. Prints one line per press,
-//     "menu-ms 1.234", or "missed" when no menu showed a frame within 2 s. Ends with status 1
-//     when a menu stays open after Escape.
+//   ClickProbe menu PROGRAM X Y COUNT
+//     Right presses at the screen point (X, Y), where PROGRAM's notification-area icon is,
+//     COUNT times and times each from the press (the icon opens its menu at the press) to the
+//     first pixels the X server draws inside the window that the press maps and no window
+//     manager handles (override-redirect): the menu's first frame. Then closes the menu with
+//     Escape and waits until it is gone, so that every press opens a new one. PROGRAM is the
+//     window class the menu must have (Qt names it after the program). Prints one line per
+//     press, "menu-ms 1.234", or "missed" when no menu showed a frame within 2 s. Ends with
+//     status 4 after three presses in a row missed (no icon there opens a menu), 5 when a menu
+//     of another class opened, 1 when a menu stays open after Escape.
 //
 //   ClickProbe start SETTLE_MS COMMAND [ARG...]
 //     Starts COMMAND and times from the start to the first damage of its window titled
@@ -336,22 +338,30 @@ int MsUntil(TClock::time_point end) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
 }
 
-// Whether the damaged rectangle overlaps the window, as the window lies on the screen now.
-bool Overlaps(Display* x, Window window, const XRectangle& area) {
-  XWindowAttributes box;
-  if (!XGetWindowAttributes(x, window, &box)) return false;
-  return area.x < box.x + box.width && box.x < area.x + area.width && area.y < box.y + box.height &&
-         box.y < area.y + area.height;
+// The program a window belongs to: its class, as Qt names it after the program.
+std::string WindowClass(Display* x, Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(x, window, &hint)) return {};
+  std::string result = hint.res_class != nullptr ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return result;
 }
 
 struct TOpened {
   Window Menu = None;  // the window the press mapped, if any
+  XRectangle Box{};    // where it lies on the screen
   double Ms = -1;      // from the press to the menu's first pixels; -1 when none came within 2 s
 };
 
+bool Overlap(const XRectangle& a, const XRectangle& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // Right presses at the pointer and waits for a window that no window manager handles to be
 // mapped and then drawn on, for 2 s; a menu that comes later is only waited for, to be closed.
-TOpened PressForMenu(Display* x, const TScreenWatch& screen) {
+// A menu of another program than the one meant is a press on the wrong icon.
+TOpened PressForMenu(Display* x, const TScreenWatch& screen, const std::string& program) {
   screen.Drain();
   const TClock::time_point pressed = TClock::now();
   XTestFakeButtonEvent(x, 3, True, CurrentTime);
@@ -362,11 +372,16 @@ TOpened PressForMenu(Display* x, const TScreenWatch& screen) {
   while (opened.Menu == None || opened.Ms < 0) {
     const std::optional<XEvent> event = screen.Events.NextEvent(MsUntil(opened.Menu == None ? late : timed));
     if (!event) break;
+    const TClock::time_point seen = TClock::now();
     if (event->type == MapNotify && event->xmap.override_redirect && opened.Menu == None) {
       opened.Menu = event->xmap.window;
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(x, opened.Menu, &attributes))
+        opened.Box = {static_cast<short>(attributes.x), static_cast<short>(attributes.y),
+                      static_cast<unsigned short>(attributes.width), static_cast<unsigned short>(attributes.height)};
+      if (WindowClass(x, opened.Menu) != program) Fail("the press opened the menu of another program", 5);
     } else if (screen.Events.IsDamage(*event) && opened.Menu != None &&
-               Overlaps(x, opened.Menu, reinterpret_cast<const XDamageNotifyEvent&>(*event).area)) {
-      const TClock::time_point seen = TClock::now();
+               Overlap(reinterpret_cast<const XDamageNotifyEvent&>(*event).area, opened.Box)) {
       if (seen <= timed) opened.Ms = MsBetween(pressed, seen);
       break;
     }
@@ -394,23 +409,26 @@ bool CloseMenu(Display* x, const TScreenWatch& screen, Window menu) {
   return false;
 }
 
-int Menu(Display* x, int pointX, int pointY, int count) {
+int Menu(Display* x, const std::string& program, int pointX, int pointY, int count) {
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(x, &eventBase, &errorBase, &major, &minor)) Fail("the X server has no XTEST extension");
   const TScreenWatch screen(x);
   std::mt19937 random(std::random_device{}());
+  int missedInARow = 0;
   for (int i = 0; i < count; ++i) {
     XTestFakeMotionEvent(x, -1, pointX, pointY, CurrentTime);
     XFlush(x);
     // Presses land at any moment of the program's own rhythm, as a player's do.
     Pause(std::uniform_int_distribution<int>(10, 60)(random));
-    const TOpened opened = PressForMenu(x, screen);
+    const TOpened opened = PressForMenu(x, screen, program);
     if (opened.Ms >= 0)
       std::printf("menu-ms %.3f\n", opened.Ms);
     else
       std::printf("missed\n");
     std::fflush(stdout);
     if (opened.Menu != None && !CloseMenu(x, screen, opened.Menu)) Fail("the menu stayed open after Escape");
+    missedInARow = opened.Ms >= 0 ? 0 : missedInARow + 1;
+    if (missedInARow == 3) Fail("three presses in a row opened no menu", 4);
   }
   return 0;
 }
@@ -552,7 +570,7 @@ int Close(Display* x, int settleMs, char** command) {
   std::fprintf(stderr,
                "usage: ClickProbe click WINDOW COUNT\n"
                "       ClickProbe pace WINDOW PID INTERVAL_MS DURATION_MS\n"
-               "       ClickProbe menu X Y COUNT\n"
+               "       ClickProbe menu PROGRAM X Y COUNT\n"
                "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n"
                "       ClickProbe close SETTLE_MS COMMAND [ARG...]\n");
   std::exit(2);
@@ -572,7 +590,8 @@ int main(int argc, char** argv) {
   if (mode == "pace" && argc == 6)
     return Pace(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), static_cast<pid_t>(std::atoi(argv[3])),
                 std::atoi(argv[4]), std::atoi(argv[5]));
-  if (mode == "menu" && argc == 5) return Menu(x, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  if (mode == "menu" && argc == 6)
+    return Menu(x, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   if (mode == "start") return Start(x, std::atoi(argv[2]), argv + 3);
   if (mode == "close") return Close(x, std::atoi(argv[2]), argv + 3);
   Usage();

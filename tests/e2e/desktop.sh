@@ -185,24 +185,34 @@ start_tray() {
   CHILDREN+=("$TRAY")
 }
 
-# wait_tray_icon [PROGRAM]: waits for the icon of the program (blinkshot unless told) to be
-# embedded in the tray and prints the screen point of its middle. Qt names the icon's window
+# tray_icon_point [PROGRAM]: the screen point of the middle of the program's icon (blinkshot
+# unless told) in the tray, "X Y", or nothing while it is not embedded. Qt names the icon's window
 # after the program, as it does the main window; once embedded it is the first such window in
-# the tree below the tray's panel. The tree is read to its end: a reader that stopped early could
-# fail the pipeline while xwininfo still writes.
+# the tree below the tray's panel. An icon the tray has taken but not yet placed lies off the
+# screen for a moment: it counts as not embedded. The tree is read to its end: a reader that
+# stopped early could fail the pipeline while xwininfo still writes.
+tray_icon_point() {
+  local name=${1:-blinkshot}
+  xwininfo -root -tree 2>/dev/null |
+    awk -v icon="\"$name\": (\"$name\" \"$name\")" '
+      function depth() { return match($0, /[^ ]/) }
+      /"panel": \("panel" "trayer"\)/ { panel = depth(); next }
+      panel && depth() <= panel { panel = 0 }
+      panel && !found && index($0, icon) {
+        found = 1
+        split($(NF-1), size, "x"); split($NF, at, "+")
+        if (at[2] >= 0 && at[3] >= 0) print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2)
+      }'
+}
+
+# wait_tray_icon [PROGRAM]: waits for the program's icon to be embedded in the tray and prints
+# its point. The tray grows to the left when it takes an icon: the point counts once it has
+# held for a while.
 wait_tray_icon() {
-  local name=${1:-blinkshot} line point last=""
+  local point last=""
   for _ in $(seq 300); do
-    line=$(xwininfo -root -tree 2>/dev/null |
-      awk -v icon="\"$name\": (\"$name\" \"$name\")" '
-        function depth() { return match($0, /[^ ]/) }
-        /"panel": \("panel" "trayer"\)/ { panel = depth(); next }
-        panel && depth() <= panel { panel = 0 }
-        panel && !found && index($0, icon) { print; found = 1 }')
-    # An icon the tray has taken but not yet placed lies off the screen for a moment, and the
-    # tray grows to the left when it takes one: the point counts once it has held for a while.
-    if [ -n "$line" ] && echo "$line" | awk '{ split($NF, at, "+"); exit !(at[2] >= 0 && at[3] >= 0) }'; then
-      point=$(echo "$line" | awk '{ split($(NF-1), size, "x"); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }')
+    point=$(tray_icon_point "$@")
+    if [ -n "$point" ]; then
       [ "$point" = "$last" ] && { echo "$point"; return 0; }
       last=$point
       sleep 0.3
