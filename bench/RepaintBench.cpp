@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchTable.h"
+#include "bench/FilledStore.h"
 #include "game/ScoreName.h"
 #include "game/ScoreStore.h"
 #include "game/Unit1.h"
@@ -86,27 +87,67 @@ void PaintSceneWithQPainter(QImage& image) {
   painter.drawText(320, 562 + 19, Caption);
 }
 
-void FillOnce(benchmark::State& state, double scale) {
-  const TDeviceScale device{scale};
-  TBitmap buffer(device.BufferSize(FormWidth), device.BufferSize(FormHeight));
-  QImage image(reinterpret_cast<uchar*>(buffer.Pixels.data()), buffer.Width, buffer.Height, buffer.Width * 4,
-               QImage::Format_RGB32);
-  for (auto _ : state) {
-    image.fill(ColorToPixel(Background));
-    benchmark::DoNotOptimize(buffer.Pixels.data());
+// One fill of the buffer a drawing lands in, by Qt's fastest fill: no repaint can cost less than
+// touching every pixel once. It fills the drawing's own buffer, so that both meet the same cache.
+class TFillReference {
+public:
+  // The form keeps its buffer to itself; a fill between two full repaints changes nothing they
+  // draw, since each starts by filling the background.
+  explicit TFillReference(const TBitmap& buffer) : TFillReference(const_cast<TBitmap&>(buffer)) {}
+  explicit TFillReference(TBitmap& buffer)
+      : Buffer(buffer),
+        Image(reinterpret_cast<uchar*>(Buffer.Pixels.data()), Buffer.Width, Buffer.Height, Buffer.Width * 4,
+              QImage::Format_RGB32) {}
+  void Fill() {
+    Image.fill(ColorToPixel(Background));
+    benchmark::DoNotOptimize(Buffer.Pixels.data());
     benchmark::ClobberMemory();
   }
-}
+
+private:
+  TBitmap& Buffer;
+  QImage Image;
+};
+
+// Times a drawing and a fill of its buffer in turns, on the thread's processor clock (other
+// programs share the cores): both meet the machine in the same state, so each row's ratio is of
+// two figures taken side by side rather than minutes apart. The drawing's time is the
+// benchmark's; the fill's mean is its counter "fill".
+class TInTurnsWithAFill {
+public:
+  template <typename TBuffer>
+  TInTurnsWithAFill(benchmark::State& state, TBuffer& buffer) : State(state), Reference(buffer) {}
+  ~TInTurnsWithAFill() {
+    if (State.iterations() > 0)
+      State.counters["fill"] = benchmark::Counter(FillSeconds * 1e6 / static_cast<double>(State.iterations()));
+  }
+  template <typename TDrawing>
+  void Turn(TDrawing&& drawing) {
+    const double start = ThreadCpuSeconds();
+    drawing();
+    benchmark::ClobberMemory();
+    const double between = ThreadCpuSeconds();
+    Reference.Fill();
+    FillSeconds += ThreadCpuSeconds() - between;
+    State.SetIterationTime(between - start);
+  }
+
+private:
+  benchmark::State& State;
+  TFillReference Reference;
+  double FillSeconds = 0;
+};
 
 void CanvasFill(benchmark::State& state) {
   TBitmap buffer(FormWidth, FormHeight);
   TCanvas canvas(buffer);
   canvas.Brush.Color = Background;
-  for (auto _ : state) {
-    canvas.FillRect({0, 0, FormWidth, FormHeight});
-    benchmark::DoNotOptimize(buffer.Pixels.data());
-    benchmark::ClobberMemory();
-  }
+  TInTurnsWithAFill turns(state, buffer);
+  for (auto _ : state)
+    turns.Turn([&] {
+      canvas.FillRect({0, 0, FormWidth, FormHeight});
+      benchmark::DoNotOptimize(buffer.Pixels.data());
+    });
 }
 
 void CanvasRepaint(benchmark::State& state) {
@@ -153,9 +194,9 @@ void ShowScreen(std::size_t screen) {
 void ScreenRepaint(benchmark::State& state, std::size_t screen, double scale) {
   ShowScreen(screen);
   Host->ChangeScale(scale);
-  for (auto _ : state) {
-    Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
-    benchmark::ClobberMemory();
+  {
+    TInTurnsWithAFill turns(state, Form1->Buffer());
+    for (auto _ : state) turns.Turn([] { Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()}); });
   }
   Host->ChangeScale(1);
 }
@@ -167,10 +208,12 @@ void GameRepaintAndCompare(benchmark::State& state) {
   const TRect whole{0, 0, Form1->ClientWidth(), Form1->ClientHeight()};
   TRowSnapshot rendered;
   rendered.Update(Form1->Buffer(), whole);
-  for (auto _ : state) {
-    Form1->Render(whole);
-    benchmark::DoNotOptimize(rendered.Update(Form1->Buffer(), whole));
-  }
+  TInTurnsWithAFill turns(state, Form1->Buffer());
+  for (auto _ : state)
+    turns.Turn([&] {
+      Form1->Render(whole);
+      benchmark::DoNotOptimize(rendered.Update(Form1->Buffer(), whole));
+    });
 }
 
 // The graph screen when a score was written since the last paint, as after every game: the store
@@ -182,44 +225,77 @@ void GameRepaintAndCompare(benchmark::State& state) {
 void GraphRepaintAfterAWrite(benchmark::State& state) {
   ShowScreen(GraphScreen);
   int written = 0;
+  TInTurnsWithAFill turns(state, Form1->Buffer());
   for (auto _ : state) {
     {
       TRegistry store(ScoreStorePath());
       store.OpenKey(ScoresKey, true);
       store.WriteInteger(ScoreValueName({2030, 1, 1, 0, 0, 0, 0}), 30 + written++ % 2);
     }
-    const double start = ThreadCpuSeconds();
-    Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
-    benchmark::ClobberMemory();
-    state.SetIterationTime(ThreadCpuSeconds() - start);
+    turns.Turn([] { Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()}); });
   }
 }
 
+// The graph screen over a store of `count` scores, the played games' replaced, with the store
+// unchanged since the last paint: the first paint, untimed, reads them all.
+void GraphRepaintWithScores(benchmark::State& state, int count) {
+  ShowScreen(GraphScreen);
+  {
+    sqlite3* database = nullptr;
+    const bool emptied = sqlite3_open_v2(ScoreStorePath().c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                         Execute(database, "DELETE FROM reg_values");
+    sqlite3_close(database);
+    if (!emptied || !FillStore(ScoreStorePath(), count, TNames::Own)) {
+      state.SkipWithError("the store could not be filled");
+      return;
+    }
+  }
+  Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
+  TInTurnsWithAFill turns(state, Form1->Buffer());
+  for (auto _ : state) turns.Turn([] { Form1->Render({0, 0, Form1->ClientWidth(), Form1->ClientHeight()}); });
+}
+struct TStoreSize {
+  int Count;
+  const char* Written;
+};
+constexpr TStoreSize GraphStoreSizes[] = {{10, "10"}, {1000, "1,000"}, {1000000, "1,000,000"}};
+
 const char* const ScreenNames[] = {"title", "instructions", "game", "time's up", "graph"};
 
-// Keeps each benchmark's time so that the table can be printed at the end.
+// Keeps each benchmark's time, and the fill's timed in turns with it, for the table at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-  std::map<std::string, double> Times;  // CPU µs; other programs share the cores
+  struct TTimes {
+    double Drawing = 0;  // CPU µs; other programs share the cores
+    double Fill = 0;     // CPU µs of the fill in turns with it, if any
+  };
+  std::map<std::string, TTimes> Times;
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        Times[run.run_name.function_name] =
-            run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      TTimes& times = Times[run.run_name.function_name];
+      times.Drawing = run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+      if (const auto fill = run.counters.find("fill"); fill != run.counters.end()) times.Fill = fill->second.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
 
-void PrintAgainst(const std::map<std::string, double>& times, const std::string& figure, const std::string& name,
-                  const std::string& reference, double goal) {
-  if (!times.contains(name) || !times.contains(reference)) return;
-  const double ratio = times.at(name) / times.at(reference);
+void PrintRow(const std::string& figure, double program, double reference, const std::string& referenceName,
+              double goal) {
+  const double ratio = program / reference;
   // Judged as printed: a hundredth is below what repeated runs agree on.
-  PrintTableRow(figure, Figure(times.at(name), 1) + " us", Figure(times.at(reference), 1) + " us (" + reference + ")",
-                Ratio(ratio), "at most " + Ratio(goal), std::round(ratio * 100) <= std::round(goal * 100));
+  PrintTableRow(figure, Figure(program, 1) + " us", Figure(reference, 1) + " us (" + referenceName + ")", Ratio(ratio),
+                "at most " + Ratio(goal), std::round(ratio * 100) <= std::round(goal * 100));
 }
 
+// A drawing against the fills timed in turns with it.
+void PrintAgainstItsFill(const std::map<std::string, TRatioReporter::TTimes>& times, const std::string& figure,
+                         const std::string& name, double goal) {
+  if (!times.contains(name)) return;
+  PrintRow(figure, times.at(name).Drawing, times.at(name).Fill, "one fill, in turns", goal);
+}
 
 // The program on the test host, its screens timed and the table printed.
 void RunBenchmarks(int argc, char** argv) {
@@ -228,48 +304,61 @@ void RunBenchmarks(int argc, char** argv) {
   TApplication application(host);
   StartBlinkshot(application);
 
-  benchmark::RegisterBenchmark("FillOnce", FillOnce, 1.0)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("FillOnce/2x", FillOnce, 2.0)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("CanvasFill", CanvasFill)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("CanvasFill", CanvasFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("CanvasRepaint", CanvasRepaint)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("QPainterRepaint", QPainterRepaint)->Unit(benchmark::kMicrosecond);
   for (std::size_t screen = 0; screen < ScreenSteps.size(); ++screen) {
     benchmark::RegisterBenchmark((std::string("Repaint/") + ScreenNames[screen]).c_str(),
                                  [screen](benchmark::State& state) { ScreenRepaint(state, screen, 1); })
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("Repaint/2x/") + ScreenNames[screen]).c_str(),
                                  [screen](benchmark::State& state) { ScreenRepaint(state, screen, 2); })
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     if (screen == GameScreen)
-      benchmark::RegisterBenchmark("RepaintAndCompare/game", GameRepaintAndCompare)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("RepaintAndCompare/game", GameRepaintAndCompare)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("RepaintAfterAWrite/graph", GraphRepaintAfterAWrite)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
+  for (const TStoreSize& size : GraphStoreSizes)
+    benchmark::RegisterBenchmark(("RepaintWithScores/graph/" + std::to_string(size.Count)).c_str(),
+                                 [count = size.Count](benchmark::State& state) { GraphRepaintWithScores(state, count); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   const auto& times = reporter.Times;
-  PrintAgainst(times, "canvas fill of the window", "CanvasFill", "FillOnce", 1.0);
+  PrintAgainstItsFill(times, "canvas fill of the window", "CanvasFill", 1.0);
   // The graph screen's repaint reads nothing while the store is unchanged: the repeated repaints
   // of the graph are that case.
   for (const char* scale : {"", "2x"}) {
     const std::string at = scale[0] == '\0' ? "" : std::string("/") + scale;
     for (const char* screen : ScreenNames) {
       const bool graph = screen == ScreenNames[GraphScreen];
-      PrintAgainst(times,
-                   std::string("full repaint") + (at.empty() ? "" : std::string(" at ") + scale) + ", " + screen +
-                       " screen" + (graph ? ", store unchanged since the last paint" : ""),
-                   "Repaint" + at + "/" + screen, "FillOnce" + at, graph ? 1.5 : 2.0);
+      PrintAgainstItsFill(times,
+                          std::string("full repaint") + (at.empty() ? "" : std::string(" at ") + scale) + ", " +
+                              screen + " screen" + (graph ? ", store unchanged since the last paint" : ""),
+                          "Repaint" + at + "/" + screen, graph ? 1.5 : 2.0);
     }
   }
-  PrintAgainst(times, "full repaint, graph screen, a score written since the last paint", "RepaintAfterAWrite/graph",
-               "FillOnce", 2.0);
-  PrintAgainst(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", "FillOnce",
-               3.0);
-  PrintAgainst(times, "repaint of a button scene", "CanvasRepaint", "QPainterRepaint", 1.0);
+  PrintAgainstItsFill(times, "full repaint, graph screen, a score written since the last paint",
+                      "RepaintAfterAWrite/graph", 2.0);
+  for (const TStoreSize& size : GraphStoreSizes)
+    PrintAgainstItsFill(times,
+                        std::string("full repaint, graph screen, ") + size.Written +
+                            " scores, store unchanged since the last paint",
+                        "RepaintWithScores/graph/" + std::to_string(size.Count), 1.5);
+  PrintAgainstItsFill(times, "full repaint and the check of what changed, game screen", "RepaintAndCompare/game", 3.0);
+  if (times.contains("CanvasRepaint") && times.contains("QPainterRepaint"))
+    PrintRow("repaint of a button scene", times.at("CanvasRepaint").Drawing, times.at("QPainterRepaint").Drawing,
+             "QPainterRepaint", 1.0);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ void DrawGlyphs(QPainter& painter, QPointF origin, const std::vector<TGlyph>& gl
 }
 
 // A text laid out once per font: its glyphs, its width, and a box round all the ink it can leave,
-// from its top left corner.
+// from its top left corner (empty when it leaves none).
 struct TLaidOutText {
   std::vector<TGlyph> Glyphs;
   int Width = 0;
@@ -216,18 +216,23 @@ struct TLaidOutText {
   mutable std::optional<int> InkRight;  // found on the first asking
 };
 
-// The glyphs' outlines as the face gives them, with room for anti-aliasing, a made-up bold's
-// thickening and the underline, and never less than the text's box.
-TRect InkBox(const TQtFont& font, const std::vector<TGlyph>& glyphs, int width) {
+// The glyphs' outlines as the face gives them, with room for anti-aliasing and a made-up bold's
+// thickening, and the underline's band below them. Only this box is kept of a drawing and
+// checked before it is copied again: the text's whole box would add its empty leading and
+// descent, a third more pixels for a big title.
+TRect InkBox(const TQtFont& font, const std::vector<TGlyph>& glyphs, int width, bool underline) {
   const int ascent = font.Metrics.Ascent;
-  TRect ink{0, 0, width, font.Metrics.Height};
+  TRect ink = underline ? TRect{0, ascent, width, font.Metrics.Height} : TRect{};
   int pen = 0;
   for (const TGlyph& glyph : glyphs) {
     const QRectF bounds = glyph.Face.boundingRect(glyph.Index);
-    ink = ink.Union({pen + static_cast<int>(std::floor(bounds.left())), ascent + static_cast<int>(std::floor(bounds.top())),
-                     pen + static_cast<int>(std::ceil(bounds.right())), ascent + static_cast<int>(std::ceil(bounds.bottom()))});
+    if (!bounds.isEmpty())
+      ink = ink.Union({pen + static_cast<int>(std::floor(bounds.left())), ascent + static_cast<int>(std::floor(bounds.top())),
+                       pen + static_cast<int>(std::ceil(bounds.right())),
+                       ascent + static_cast<int>(std::ceil(bounds.bottom()))});
     pen += glyph.Advance;
   }
+  if (ink.IsEmpty()) return {};
   const int room = 2 + font.Font.pixelSize() / 8;
   return {ink.Left - room, ink.Top - room, ink.Right + room, ink.Bottom + room};
 }
@@ -250,19 +255,44 @@ struct TDrawingKey {
   friend bool operator<(const TDrawingKey& a, const TDrawingKey& b) { return a.Tie() < b.Tie(); }
 };
 
-// A drawing as the pixels it was drawn over and the pixels it changed. Texts mostly lie on one
-// plain colour and ink a third of their box, so that is all that is kept of them: the same
-// drawing over the same pixels changes exactly those pixels again.
-struct TKeptDrawing {
-  TRect Patch;
-  std::vector<std::uint32_t> Before;  // every pixel of the patch, row by row; one when all are alike
+// Pixels of a patch given as runs along its rows, with their values run after run.
+struct TPixelRuns {
   struct TRun {
     int Row, Left, Length;  // in the patch
   };
-  std::vector<TRun> Runs;              // the changed pixels, row by row
-  std::vector<std::uint32_t> Changed;  // their new values, run after run
+  std::vector<TRun> Runs;  // row by row, left to right
+  std::vector<std::uint32_t> Values;
 
-  std::size_t Size() const { return Before.size() + Changed.size() + Runs.size() * 3; }
+  // Adds the runs of row `row` (width pixels from `pixels`) where `differs(x)` holds.
+  template <typename TDiffers>
+  void AddRow(int row, const std::uint32_t* pixels, int width, TDiffers&& differs) {
+    for (int x = 0; x < width;) {
+      if (!differs(x)) {
+        ++x;
+        continue;
+      }
+      const int left = x;
+      while (x < width && differs(x)) Values.push_back(pixels[x++]);
+      Runs.push_back({row, left, x - left});
+    }
+  }
+  void Trim() {
+    Runs.shrink_to_fit();
+    Values.shrink_to_fit();
+  }
+  std::size_t Size() const { return Values.size() + Runs.size() * 3; }
+};
+
+// A drawing as the pixels it was drawn over and the pixels it changed. Texts mostly lie on a
+// plain colour or a band of one colour a row, and ink a third of their box, so that is all that
+// is kept of them: the same drawing over the same pixels changes exactly those pixels again.
+struct TKeptDrawing {
+  TRect Patch;
+  std::vector<std::uint32_t> RowPixels;  // what each row of the patch was drawn over: its first pixel,
+  TPixelRuns OtherPixels;                // but for these
+  TPixelRuns Changed;                    // the pixels the drawing changed, with their new values
+
+  std::size_t Size() const { return RowPixels.size() + OtherPixels.Size() + Changed.Size(); }
 };
 
 std::map<TDrawingKey, TKeptDrawing>* DrawingCache = nullptr;
@@ -290,7 +320,7 @@ const TLaidOutText& CachedText(const TFont& font, std::string_view text) {
   TLaidOutText laidOut;
   laidOut.Glyphs = LayOutGlyphs(cached, ToQString(text));
   for (const TGlyph& glyph : laidOut.Glyphs) laidOut.Width += glyph.Advance;
-  laidOut.Ink = InkBox(cached, laidOut.Glyphs, laidOut.Width);
+  laidOut.Ink = InkBox(cached, laidOut.Glyphs, laidOut.Width, font.Underline);
   return TextCache->emplace(std::move(key), std::move(laidOut)).first->second;
 }
 
@@ -321,15 +351,25 @@ __attribute__((target_clones("avx2", "default"))) bool AllPixelsAre(const std::u
   return rest == 0;
 }
 
+// Whether the patch holds what the drawing was drawn over: each row its one pixel but for the
+// runs of others, read at the speed of reading.
 bool IsOverKeptPixels(const TBitmap& target, const TKeptDrawing& kept) {
   const TRect& patch = kept.Patch;
-  const auto width = static_cast<std::size_t>(patch.Width());
-  for (int y = patch.Top; y < patch.Bottom; ++y) {
-    const std::uint32_t* row = target.Row(y) + patch.Left;
-    const bool same = kept.Before.size() == 1
-                          ? AllPixelsAre(row, row + width, kept.Before[0])
-                          : std::equal(row, row + width, kept.Before.begin() + static_cast<std::ptrdiff_t>((y - patch.Top) * width));
-    if (!same) return false;
+  auto other = kept.OtherPixels.Runs.begin();
+  const auto others = kept.OtherPixels.Runs.end();
+  const std::uint32_t* otherValue = kept.OtherPixels.Values.data();
+  for (int row = 0; row < patch.Height(); ++row) {
+    const std::uint32_t* pixels = target.Row(patch.Top + row) + patch.Left;
+    const std::uint32_t pixel = kept.RowPixels[static_cast<std::size_t>(row)];
+    int x = 0;
+    for (; other != others && other->Row == row; ++other) {
+      if (!AllPixelsAre(pixels + x, pixels + other->Left, pixel) ||
+          !std::equal(otherValue, otherValue + other->Length, pixels + other->Left))
+        return false;
+      otherValue += other->Length;
+      x = other->Left + other->Length;
+    }
+    if (!AllPixelsAre(pixels + x, pixels + patch.Width(), pixel)) return false;
   }
   return true;
 }
@@ -338,39 +378,29 @@ bool CopyKeptDrawing(TBitmap& target, const TDrawingKey& key, const TRect& patch
   const auto found = DrawingCache->find(key);
   if (found == DrawingCache->end() || !(found->second.Patch == patch) || !IsOverKeptPixels(target, found->second))
     return false;
-  const TKeptDrawing& kept = found->second;
-  auto changed = kept.Changed.begin();
-  for (const TKeptDrawing::TRun& run : kept.Runs) {
-    std::copy_n(changed, run.Length, target.Row(patch.Top + run.Row) + patch.Left + run.Left);
-    changed += run.Length;
+  const TPixelRuns& changed = found->second.Changed;
+  const std::uint32_t* value = changed.Values.data();
+  for (const TPixelRuns::TRun& run : changed.Runs) {
+    std::copy_n(value, run.Length, target.Row(patch.Top + run.Row) + patch.Left + run.Left);
+    value += run.Length;
   }
   return true;
 }
 
 // What a drawing changed in the patch of the target, and what it was drawn over. What is kept
 // is held at its own size: a big title's patch is larger than all its kept pixels together.
-TKeptDrawing Difference(const TRect& patch, std::vector<std::uint32_t> before, const TBitmap& after) {
+TKeptDrawing Difference(const TRect& patch, const std::vector<std::uint32_t>& before, const TBitmap& after) {
   TKeptDrawing kept{patch, {}, {}, {}};
   const int width = patch.Width();
   for (int row = 0; row < patch.Height(); ++row) {
     const std::uint32_t* was = before.data() + static_cast<std::size_t>(row) * width;
     const std::uint32_t* now = after.Row(patch.Top + row) + patch.Left;
-    for (int x = 0; x < width;) {
-      if (now[x] == was[x]) {
-        ++x;
-        continue;
-      }
-      const int left = x;
-      while (x < width && now[x] != was[x]) kept.Changed.push_back(now[x++]);
-      kept.Runs.push_back({row, left, x - left});
-    }
+    kept.RowPixels.push_back(was[0]);
+    kept.OtherPixels.AddRow(row, was, width, [&](int x) { return was[x] != was[0]; });
+    kept.Changed.AddRow(row, now, width, [&](int x) { return now[x] != was[x]; });
   }
-  kept.Changed.shrink_to_fit();
-  kept.Runs.shrink_to_fit();
-  if (std::all_of(before.begin(), before.end(), [&](std::uint32_t pixel) { return pixel == before.front(); }))
-    before.resize(1);
-  before.shrink_to_fit();
-  kept.Before = std::move(before);
+  kept.OtherPixels.Trim();
+  kept.Changed.Trim();
   return kept;
 }
 
@@ -449,5 +479,5 @@ void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& f
     painter.setPen(QColor::fromRgb(ColorToPixel(static_cast<std::uint32_t>(color))));
     DrawGlyphs(painter, QPointF(x, y + cached.Metrics.Ascent), laidOut.Glyphs, font.Underline);
   }
-  KeepDrawing(std::move(key), Difference(patch, std::move(before), target));
+  KeepDrawing(std::move(key), Difference(patch, before, target));
 }

@@ -236,6 +236,18 @@ TBitmap Stripes(int width, int height, std::uint32_t seed) {
   return bitmap;
 }
 
+// One colour a row, and in every fifth row odd pixels, never the first, at places that move
+// with the row.
+TBitmap Bands(int width, int height, std::uint32_t seed) {
+  TBitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    std::fill_n(bitmap.Row(y), width, ColorToPixel(0x102030u * seed + 0x030201u * static_cast<std::uint32_t>(y)));
+    if (y % 5 == 0)
+      for (int x = 1 + y % 7; x < width; x += 11 + y % 3) bitmap.Row(y)[x] = ColorToPixel(0xC0C0C0u ^ seed);
+  }
+  return bitmap;
+}
+
 // Texts drawn again are copied from the first drawing; the copy must be the whole drawing and
 // only over the very pixels it was made on.
 TEST(TTextEngineRepeats, DrawingTheSameTextAgainLeavesTheSamePixels) {
@@ -249,9 +261,11 @@ TEST(TTextEngineRepeats, DrawingTheSameTextAgainLeavesTheSamePixels) {
       const int width = MeasureTextWidth(font, text) + 2 * font.Height + 40;
       const int height = 3 * font.Height + 40;
       const TRect clips[] = {{0, 0, width, height}, {font.Height + 23, 0, width, height}};
-      // Over stripes every pixel differs; over one plain colour, as most texts lie, all are alike.
+      // Over stripes every pixel differs; over one plain colour, as most texts lie, all are alike;
+      // over bands, as on a button's gradient, each row is alike but for a few odd pixels.
       const std::function<TBitmap(int, int, std::uint32_t)> papers[] = {
-          Stripes, [](int w, int h, std::uint32_t seed) { return TBitmap(w, h, ColorToPixel(0x3F2F1Fu * seed)); }};
+          Stripes, [](int w, int h, std::uint32_t seed) { return TBitmap(w, h, ColorToPixel(0x3F2F1Fu * seed)); },
+          Bands};
       for (const auto& paper : papers) {
         for (const TRect& clip : clips) {
           std::vector<TBitmap> drawn;
@@ -269,31 +283,45 @@ TEST(TTextEngineRepeats, DrawingTheSameTextAgainLeavesTheSamePixels) {
 }
 
 // The copy is made only over the very pixels the text was drawn on: one pixel changed under its
-// anti-aliased edge, anywhere in the patch, and the text is drawn afresh over it.
+// anti-aliased edge, anywhere in the patch, or one of the odd pixels of a banded paper, and the
+// text is drawn afresh over it.
 TEST(TTextEngineRepeats, OnePixelChangedUnderTheTextIsDrawnOverAfresh) {
   EnsureHeadlessGui();
   const TFont font = ProgramFonts[0];
   const std::string text = "Blinkshot";
   const int width = MeasureTextWidth(font, text) + 2 * font.Height + 40;
   const int height = 3 * font.Height + 40;
-  const std::uint32_t paper = ColorToPixel(0x00EFE8E4);
   const int x = font.Height + 20;
-  TBitmap first(width, height, paper);
-  RenderText(first, {0, 0, width, height}, x, x, font, text, 0x0000C0);
-  // The edge pixels, neither paper nor ink: the first, the middle and the last of them.
-  std::vector<std::size_t> edges;
-  for (std::size_t i = 0; i < first.Pixels.size(); ++i)
-    if (first.Pixels[i] != paper && first.Pixels[i] != ColorToPixel(0x0000C0)) edges.push_back(i);
-  ASSERT_FALSE(edges.empty());
-  for (const std::size_t changed : {edges.front(), edges[edges.size() / 2], edges.back()}) {
-    SCOPED_TRACE(changed);
-    TBitmap again(width, height, paper);
-    again.Pixels[changed] = ColorToPixel(0x00102030);
-    TBitmap fresh = again;
-    RenderText(again, {0, 0, width, height}, x, x, font, text, 0x0000C0);
-    // Another clip is another drawing, never kept before: it is traced anew.
-    RenderText(fresh, {0, 0, width - 1, height}, x, x, font, text, 0x0000C0);
-    EXPECT_TRUE(again.Pixels == fresh.Pixels);
+  const TBitmap papers[] = {TBitmap(width, height, ColorToPixel(0x00EFE8E4)), Bands(width, height, 1)};
+  int freshDrawings = 0;
+  for (const TBitmap& paper : papers) {
+    TBitmap first = paper;
+    RenderText(first, {0, 0, width, height}, x, x, font, text, 0x0000C0);
+    // The edge pixels, neither paper nor ink: the first, the middle and the last of them, and
+    // the first and the last over the bands' odd pixels.
+    std::vector<std::size_t> edges;
+    std::vector<std::size_t> overOdd;
+    for (std::size_t i = 0; i < first.Pixels.size(); ++i) {
+      if (first.Pixels[i] == paper.Pixels[i] || first.Pixels[i] == ColorToPixel(0x0000C0)) continue;
+      edges.push_back(i);
+      const std::uint32_t rowPixel = paper.Pixels[i - i % static_cast<std::size_t>(width)];
+      if (paper.Pixels[i] != rowPixel) overOdd.push_back(i);
+    }
+    ASSERT_FALSE(edges.empty());
+    ASSERT_EQ(overOdd.empty(), &paper == &papers[0]);
+    std::vector<std::size_t> changes{edges.front(), edges[edges.size() / 2], edges.back()};
+    if (!overOdd.empty()) changes.insert(changes.end(), {overOdd.front(), overOdd.back()});
+    for (const std::size_t changed : changes) {
+      SCOPED_TRACE(changed);
+      TBitmap again = paper;
+      again.Pixels[changed] = ColorToPixel(0x00102030);
+      TBitmap fresh = again;
+      RenderText(again, {0, 0, width, height}, x, x, font, text, 0x0000C0);
+      // Another clip is another drawing, never kept before: it is traced anew. The clip's right
+      // edge moves a pixel at each one, still beyond the ink.
+      RenderText(fresh, {0, 0, width - ++freshDrawings, height}, x, x, font, text, 0x0000C0);
+      EXPECT_TRUE(again.Pixels == fresh.Pixels);
+    }
   }
 }
 
