@@ -181,11 +181,12 @@ std::vector<double> MedianRoundsMs(const std::vector<std::function<void()>>& act
 // The reference: every row of the scores key read straight from the file as the program reads
 // it, and no more: on a connection kept open between scans, with its key lookup and its pass
 // over the table kept prepared, as the program keeps its own, each row's name, type and short
-// data read.
+// data read. Like the program's, the connection stays on one thread and takes no lock at each
+// call: SQLite's locks cost the scan an eighth of its time.
 class TRawScan {
 public:
   explicit TRawScan(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &Database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+    if (sqlite3_open_v2(path.c_str(), &Database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
     // Like the store's own connections it leaves the journal in place when it closes.
     sqlite3_db_config(Database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_prepare_v2(Database, "SELECT id FROM reg_keys WHERE path = ?1", -1, &Key, nullptr);
