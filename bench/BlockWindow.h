@@ -21,12 +21,15 @@ protected:
     gradient.setColorAt(0.5, QColor(0xE5E0E5));
     gradient.setColorAt(1, QColor(0xFAFAFA));
     painter.fillRect(face, gradient);
-    // The border leaves the corners out, as the game's rounded one does.
-    painter.setPen(QColor(0xC5C5C5));
-    painter.drawLine(Block.left() + 1, Block.top(), Block.right() - 1, Block.top());
-    painter.drawLine(Block.left() + 1, Block.bottom(), Block.right() - 1, Block.bottom());
-    painter.drawLine(Block.left(), Block.top() + 1, Block.left(), Block.bottom() - 1);
-    painter.drawLine(Block.right(), Block.top() + 1, Block.right(), Block.bottom() - 1);
+    // The border leaves the corners out, as the game's rounded one does. Its sides are filled
+    // as rectangles, which cover whole device pixels at any scale, as the game's do; a pen line
+    // would straddle two rows of device pixels at 2x.
+    const QColor border(0xC5C5C5);
+    const int side = Block.width();
+    painter.fillRect(Block.left() + 1, Block.top(), side - 2, 1, border);
+    painter.fillRect(Block.left() + 1, Block.bottom(), side - 2, 1, border);
+    painter.fillRect(Block.left(), Block.top() + 1, 1, side - 2, border);
+    painter.fillRect(Block.right(), Block.top() + 1, 1, side - 2, border);
   }
   // The game moves the block at the release, when the press was on it and the release is too.
   void mouseReleaseEvent(QMouseEvent* event) override {

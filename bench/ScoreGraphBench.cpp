@@ -1,6 +1,6 @@
 // ScoreGraphBench: one drawing of the score graph with 10 to 1,000,000 stored scores, and with a
 // million values of foreign names, against a raw SQLite scan of the same rows on a kept
-// connection (look the key up, read every name, type and short data), and the heap a
+// connection with kept statements (look the key up, read every name, type and short data), and the heap a
 // drawing needs beyond what the scan needs. Also prints where the drawing's time goes: opening
 // and closing the key, reading the scores, and drawing them. Times are processor time of the
 // running thread. Give sizes as arguments to run only those.
@@ -179,41 +179,47 @@ std::vector<double> MedianRoundsMs(const std::vector<std::function<void()>>& act
 // ---- The store ----
 
 // The reference: every row of the scores key read straight from the file as the program reads
-// it, and no more: on a connection kept open between scans, as the program keeps its own, the
-// key looked up and the same pass over the table prepared at each scan, each row's name, type
-// and short data read.
+// it, and no more: on a connection kept open between scans, with its key lookup and its pass
+// over the table kept prepared, as the program keeps its own, each row's name, type and short
+// data read. Like the program's, the connection stays on one thread and takes no lock at each
+// call: SQLite's locks cost the scan an eighth of its time.
 class TRawScan {
 public:
   explicit TRawScan(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &Database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+    if (sqlite3_open_v2(path.c_str(), &Database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
     // Like the store's own connections it leaves the journal in place when it closes.
     sqlite3_db_config(Database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_prepare_v2(Database, "SELECT id FROM reg_keys WHERE path = ?1", -1, &Key, nullptr);
+    sqlite3_prepare_v2(Database,
+                       "SELECT name, type, CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END"
+                       " FROM reg_values NOT INDEXED WHERE key_id = ?1",
+                       -1, &Rows, nullptr);
   }
-  ~TRawScan() { sqlite3_close(Database); }
+  ~TRawScan() {
+    sqlite3_finalize(Rows);
+    sqlite3_finalize(Key);
+    sqlite3_close(Database);
+  }
   TRawScan(const TRawScan&) = delete;
   TRawScan& operator=(const TRawScan&) = delete;
 
   long long Scan() const {
-    sqlite3_stmt* key = nullptr;
-    sqlite3_stmt* scan = nullptr;
     long long bytes = 0;
-    if (sqlite3_prepare_v2(Database, "SELECT id FROM reg_keys WHERE path = ?1", -1, &key, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(key, 1, ScoresKey, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(key) == SQLITE_ROW &&
-        sqlite3_prepare_v2(Database,
-                           "SELECT name, type, CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END"
-                           " FROM reg_values NOT INDEXED WHERE key_id = ?1",
-                           -1, &scan, nullptr) == SQLITE_OK) {
-      sqlite3_bind_int64(scan, 1, sqlite3_column_int64(key, 0));
-      while (sqlite3_step(scan) == SQLITE_ROW)
-        bytes += sqlite3_column_bytes(scan, 0) + sqlite3_column_int(scan, 1) + sqlite3_column_bytes(scan, 2);
+    if (sqlite3_bind_text(Key, 1, ScoresKey, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(Key) == SQLITE_ROW) {
+      sqlite3_bind_int64(Rows, 1, sqlite3_column_int64(Key, 0));
+      sqlite3_reset(Key);
+      while (sqlite3_step(Rows) == SQLITE_ROW)
+        bytes += sqlite3_column_bytes(Rows, 0) + sqlite3_column_int(Rows, 1) + sqlite3_column_bytes(Rows, 2);
     }
-    sqlite3_finalize(scan);
-    sqlite3_finalize(key);
+    sqlite3_reset(Rows);
+    sqlite3_reset(Key);
     return bytes;
   }
 
 private:
   sqlite3* Database = nullptr;
+  sqlite3_stmt* Key = nullptr;
+  sqlite3_stmt* Rows = nullptr;
 };
 
 // ---- Figures ----

@@ -1,15 +1,17 @@
 // Times the real program from outside, as the X server sees it: a plain X client with XTEST for
 // input and DAMAGE for "the server has new pixels". Five modes:
 //
-//   ClickProbe click WINDOW COUNT
+//   ClickProbe click WINDOW COUNT [SCALE]
 //     WINDOW is an X window id (decimal, or hex with 0x). Finds the block in it (a 17x17 square
-//     with a one-pixel border of one colour, its corners left out, on a plain background),
-//     clicks its centre COUNT times and times each click from the release (the click handler
-//     runs at the release) to the first damage after which the block is no longer at its old
-//     place, and is somewhere else. The pointer is moved and the button held for a moment before
-//     the timed release, as a player's hand would, and the damage that causes is not counted.
-//     Prints one line per click, "click-ms 1.234", or "missed" when the block stayed for 2 s.
-//     Ends with status 3 when no block is found, as after time's up.
+//     with a one-pixel border of one colour, its corners left out, on a plain background; each
+//     pixel SCALE x SCALE device pixels, 1 unless given), clicks its centre up to COUNT times and
+//     times each click from the release (the click handler runs at the release) to the first
+//     damage after which the block is no longer at its old place, and is somewhere else. The
+//     pointer is moved and the button held for a moment before the timed release, as a player's
+//     hand would, and the damage that causes is not counted. Prints one line per click,
+//     "click-ms 1.234", or "missed" when the block stayed for 2 s; when the block goes for good
+//     after a click (time's up), prints "game-over" and stops there. Ends with status 3 when no
+//     block is found at the start.
 //
 //   ClickProbe menu PROGRAM X Y COUNT
 //     Right presses at the screen point (X, Y), where PROGRAM's notification-area icon is,
@@ -67,7 +69,14 @@
 
 namespace {
 
-constexpr int BlockSize = 17;
+// The block as the window shows it, at the window's scale: its side, and the corner left out of
+// its border, in device pixels.
+struct TBlockLook {
+  int Scale = 1;
+  int Side = 17;
+  int Corner = 1;
+};
+TBlockLook Look;
 constexpr const char* Title = "Blinkshot";
 
 using TClock = std::chrono::steady_clock;
@@ -132,13 +141,17 @@ TImage ReadWindow(Display* x, Window window, int left, int top, int width, int h
 }
 
 // The block's outline at (left, top) of the image: the four sides without their corners, each
-// one colour, the same colour all round and not the background's.
+// one colour, the same colour all round and not the background's, round a face of another.
 bool IsBlockAt(const TImage& image, int left, int top, unsigned long background) {
-  const unsigned long border = image.At(left + 1, top);
-  if (border == background) return false;
-  for (int i = 1; i < BlockSize - 1; ++i) {
-    if (image.At(left + i, top) != border || image.At(left + i, top + BlockSize - 1) != border ||
-        image.At(left, top + i) != border || image.At(left + BlockSize - 1, top + i) != border)
+  const int last = Look.Side - 1;
+  const unsigned long border = image.At(left + Look.Corner, top);
+  // Not a stroke of a big text, which can hold a square of its colour: the face and the corner
+  // are not the border's colour.
+  if (border == background || image.At(left, top) == border || image.At(left + Look.Side / 2, top + Look.Side / 2) == border)
+    return false;
+  for (int i = Look.Corner; i < Look.Side - Look.Corner; ++i) {
+    if (image.At(left + i, top) != border || image.At(left + i, top + last) != border ||
+        image.At(left, top + i) != border || image.At(left + last, top + i) != border)
       return false;
   }
   return true;
@@ -167,14 +180,14 @@ struct TBlock {
 std::optional<TBlock> FindBlock(Display* x, Window window, int width, int height) {
   const TImage image = ReadWindow(x, window, 0, 0, width, height);
   const unsigned long background = Background(image, width, height);
-  for (int top = 0; top + BlockSize <= height; ++top)
-    for (int left = 0; left + BlockSize <= width; ++left)
+  for (int top = 0; top + Look.Side <= height; ++top)
+    for (int left = 0; left + Look.Side <= width; ++left)
       if (IsBlockAt(image, left, top, background)) return TBlock{left, top, background};
   return std::nullopt;
 }
 
 bool BlockStillAt(Display* x, Window window, const TBlock& block) {
-  const TImage image = ReadWindow(x, window, block.Left, block.Top, BlockSize, BlockSize);
+  const TImage image = ReadWindow(x, window, block.Left, block.Top, Look.Side, Look.Side);
   return IsBlockAt(image, 0, 0, block.Background);
 }
 
@@ -219,7 +232,7 @@ std::optional<TBlock> AwaitBlock(Display* x, Window window, const XWindowAttribu
 void PressOn(Display* x, Window window, const XWindowAttributes& attributes, const TBlock& block) {
   int screenX = 0, screenY = 0;
   Window child;
-  XTranslateCoordinates(x, window, attributes.root, block.Left + BlockSize / 2, block.Top + BlockSize / 2, &screenX,
+  XTranslateCoordinates(x, window, attributes.root, block.Left + Look.Side / 2, block.Top + Look.Side / 2, &screenX,
                         &screenY, &child);
   XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
   XFlush(x);
@@ -239,11 +252,12 @@ int Click(Display* x, Window window, int count) {
   std::mt19937 random(std::random_device{}());
   std::optional<TBlock> block = AwaitBlock(x, window, attributes);
   std::optional<TBlock> last;
+  if (!block) Fail("no block in the window", 3);
   for (int i = 0; i < count; ++i) {
-    if (!block) Fail("no block in the window", 3);
     // A press near the last one and soon after it is the second of a double click, which never
     // moves the block: a block that landed that near is clicked after the desktop's interval.
-    if (last && std::abs(block->Left - last->Left) <= 16 && std::abs(block->Top - last->Top) <= 16) Pause(1000);
+    const int near = 16 * Look.Scale;
+    if (last && std::abs(block->Left - last->Left) <= near && std::abs(block->Top - last->Top) <= near) Pause(1000);
     last = block;
     PressOn(x, window, attributes, *block);
     DrainDamage(x, watch, damage);
@@ -254,9 +268,13 @@ int Click(Display* x, Window window, int count) {
     // The block must be somewhere else now: a block that went because the game ended was not
     // moved by the click.
     block = AwaitBlock(x, window, attributes);
+    if (!block) {
+      std::printf("game-over\n");
+      break;
+    }
     if (!seen)
       std::printf("missed\n");
-    else if (block)
+    else
       std::printf("click-ms %.3f\n", MsBetween(released, *seen));
     std::fflush(stdout);
     // Clicks land at any moment of the program's own rhythm, as a player's do.
@@ -294,7 +312,7 @@ int Pace(Display* x, Window window, pid_t pid, int intervalMs, int durationMs) {
     if (const std::optional<TBlock> seen = FindBlock(x, window, attributes.width, attributes.height)) block = seen;
     int screenX = 0, screenY = 0;
     Window child;
-    XTranslateCoordinates(x, window, attributes.root, block->Left + BlockSize / 2, block->Top + BlockSize / 2, &screenX,
+    XTranslateCoordinates(x, window, attributes.root, block->Left + Look.Side / 2, block->Top + Look.Side / 2, &screenX,
                           &screenY, &child);
     XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
     XTestFakeButtonEvent(x, 1, True, CurrentTime);
@@ -568,7 +586,7 @@ int Close(Display* x, int settleMs, char** command) {
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: ClickProbe click WINDOW COUNT\n"
+               "usage: ClickProbe click WINDOW COUNT [SCALE]\n"
                "       ClickProbe pace WINDOW PID INTERVAL_MS DURATION_MS\n"
                "       ClickProbe menu PROGRAM X Y COUNT\n"
                "       ClickProbe start SETTLE_MS COMMAND [ARG...]\n"
@@ -586,7 +604,12 @@ int main(int argc, char** argv) {
   // A command the probe starts has no use for its connection.
   fcntl(ConnectionNumber(x), F_SETFD, FD_CLOEXEC);
   const std::string mode = argv[1];
-  if (mode == "click") return Click(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+  if (mode == "click" && argc <= 5) {
+    const int scale = argc == 5 ? std::atoi(argv[4]) : 1;
+    if (scale < 1) Usage();
+    Look = {scale, 17 * scale, scale};
+    return Click(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
+  }
   if (mode == "pace" && argc == 6)
     return Pace(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), static_cast<pid_t>(std::atoi(argv[3])),
                 std::atoi(argv[4]), std::atoi(argv[5]));

@@ -263,17 +263,23 @@ struct TPixelRuns {
   std::vector<TRun> Runs;  // row by row, left to right
   std::vector<std::uint32_t> Values;
 
-  // Adds the runs of row `row` (width pixels from `pixels`) where `differs(x)` holds.
+  // Adds the runs of row `row` (width pixels from `pixels`) where `differs(x)` holds. A run
+  // goes on over a gap of fewer than Bridged pixels to the next: a text's edge pixels come in
+  // short runs, and each run copied or compared costs a call, more than a few pixels do.
   template <typename TDiffers>
   void AddRow(int row, const std::uint32_t* pixels, int width, TDiffers&& differs) {
+    constexpr int Bridged = 16;
     for (int x = 0; x < width;) {
       if (!differs(x)) {
         ++x;
         continue;
       }
       const int left = x;
-      while (x < width && differs(x)) Values.push_back(pixels[x++]);
-      Runs.push_back({row, left, x - left});
+      for (int gap = 0; x < width && gap < Bridged; ++x) gap = differs(x) ? 0 : gap + 1;
+      int right = x;
+      while (!differs(right - 1)) --right;
+      Values.insert(Values.end(), pixels + left, pixels + right);
+      Runs.push_back({row, left, right - left});
     }
   }
   void Trim() {
@@ -286,6 +292,8 @@ struct TPixelRuns {
 // A drawing as the pixels it was drawn over and the pixels it changed. Texts mostly lie on a
 // plain colour or a band of one colour a row, and ink a third of their box, so that is all that
 // is kept of them: the same drawing over the same pixels changes exactly those pixels again.
+// A run may take in a few pixels that did not change: it is copied only over the very pixels
+// it was drawn over, where those still hold what they held then.
 struct TKeptDrawing {
   TRect Patch;
   std::vector<std::uint32_t> RowPixels;  // what each row of the patch was drawn over: its first pixel,

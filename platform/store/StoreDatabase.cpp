@@ -90,12 +90,12 @@ bool IsBusy(int result) {
 TOpenedStore OpenStore(const std::string& path, const int* busyTimeout) {
   TStoreFiles files;
   std::string reason;
-  if (!CreateStoreFile(path, files, reason)) return {nullptr, files, {reason, false}, false, nullptr};
+  if (!CreateStoreFile(path, files, reason)) return {nullptr, files, {reason, false}, false, {}};
   // The connection kept from the last operation on these very files is already set up.
-  std::unique_ptr<TStatement> keyLookup;
-  if (sqlite3* kept = TKeptConnection::Take(path, files, keyLookup)) {
+  TKeptStatements statements;
+  if (sqlite3* kept = TKeptConnection::Take(path, files, statements)) {
     sqlite3_busy_handler(kept, WaitWhileBusy, const_cast<int*>(busyTimeout));
-    return {kept, files, {}, false, std::move(keyLookup)};
+    return {kept, files, {}, false, std::move(statements)};
   }
   TOpenedStore opened = OpenConnection(path, SQLITE_OPEN_READWRITE, busyTimeout);
   opened.Files = files;
@@ -119,7 +119,7 @@ TOpenedStore OpenStoreReadOnly(const std::string& path, const int* busyTimeout) 
   std::string reason;
   if (!AreOurFiles(path, O_RDONLY, false, files, reason)) {
     struct stat status {};
-    return {nullptr, files, {reason, false}, lstat(path.c_str(), &status) != 0 && errno == ENOENT, nullptr};
+    return {nullptr, files, {reason, false}, lstat(path.c_str(), &status) != 0 && errno == ENOENT, {}};
   }
   return OpenConnection(path, SQLITE_OPEN_READONLY, busyTimeout);
 }

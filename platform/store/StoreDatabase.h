@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/store/StoreFiles.h"
+#include "platform/store/TKeptConnection.h"
 #include "platform/store/TStatement.h"
 
 
@@ -44,8 +45,8 @@ struct TOpenedStore {
   TStoreFiles Files;  // which files the store's paths named
   TStoreFailure Failure;
   bool Missing = false;  // for reading only: there is no store to read
-  // The key lookup prepared on a connection kept from an earlier operation, if any.
-  std::unique_ptr<TStatement> KeyLookup;
+  // The statements prepared on a connection kept from an earlier operation, if any.
+  TKeptStatements Statements;
 };
 // Opens the store with the settings that let several copies share it and keep every committed
 // write through a crash, waiting at most *busyTimeout ms for another process at each step. No

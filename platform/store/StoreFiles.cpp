@@ -56,9 +56,10 @@ bool CreateNew(const std::string& path, std::string& reason) {
 // Whether path passes the gate, and is then made the owner's only; id tells which file it was.
 // The folder is looked at only for the store itself: the graph opens the store at every paint,
 // and looking at its folder again for each journal cost three more system calls each time.
-TGate LookAtFile(const std::string& path, bool beside, TStoreFiles::TFileId& id, std::string& reason) {
+TGate LookAtFile(const std::string& path, bool beside, uid_t user, TStoreFiles::TFileId& id, std::string& reason) {
   struct stat status {};
-  const TGate gate = beside ? LookThroughGateBeside(path, status, reason) : LookThroughGate(path, status, reason);
+  const TGate gate =
+      beside ? LookThroughGateBeside(path, user, status, reason) : LookThroughGate(path, user, status, reason);
   if (gate != TGate::Passed) return gate;
   if ((status.st_mode & 077) != 0 && !Tighten(path, status, reason)) return TGate::Refused;
   id = {status.st_dev, status.st_ino};
@@ -72,9 +73,11 @@ TGate LookAtFile(const std::string& path, bool beside, TStoreFiles::TFileId& id,
 // Another process then takes the index for unused and clears it under the connection.
 bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& files, std::string& reason) {
   files = {};
-  TGate gate = LookAtFile(path, false, files.Ids[0], reason);
+  const uid_t user = geteuid();
+  TGate gate = LookAtFile(path, false, user, files.Ids[0], reason);
   // Made here unless another process made it first; either way it is looked at again.
-  if (gate == TGate::Missing && create && CreateNew(path, reason)) gate = LookAtFile(path, false, files.Ids[0], reason);
+  if (gate == TGate::Missing && create && CreateNew(path, reason))
+    gate = LookAtFile(path, false, user, files.Ids[0], reason);
   if (gate == TGate::Missing && reason.empty()) reason = std::strerror(ENOENT);
   if (gate != TGate::Passed) return false;
   if (::access(path.c_str(), access == O_RDWR ? R_OK | W_OK : R_OK) != 0) {
@@ -83,7 +86,7 @@ bool AreOurFiles(const std::string& path, int access, bool create, TStoreFiles& 
   }
   const char* const journals[] = {"-wal", "-shm"};
   for (std::size_t i = 0; i < 2; ++i) {
-    if (LookAtFile(path + journals[i], true, files.Ids[i + 1], reason) == TGate::Refused) {
+    if (LookAtFile(path + journals[i], true, user, files.Ids[i + 1], reason) == TGate::Refused) {
       reason = path + journals[i] + ": " + reason;
       return false;
     }

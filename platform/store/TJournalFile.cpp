@@ -87,7 +87,7 @@ bool Replace(const std::string& path, const std::vector<std::string>& lines, std
 // Whether path is a file that passes the gate, without opening it.
 bool IsOurFile(const std::string& path) {
   struct stat status {};
-  return lstat(path.c_str(), &status) == 0 && FileRefusal(status).empty();
+  return lstat(path.c_str(), &status) == 0 && FileRefusal(status, geteuid()).empty();
 }
 
 }  // namespace

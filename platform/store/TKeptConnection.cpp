@@ -11,7 +11,7 @@ struct TKept {
   sqlite3* Database = nullptr;
   std::string Path;
   TStoreFiles Files;
-  std::unique_ptr<TStatement> KeyLookup;
+  TKeptStatements Statements;
 };
 
 TKept Kept;
@@ -22,42 +22,60 @@ constexpr int KeptCacheBytes = 64 * 1024;
 // parent's locks and journal index. The child forgets it at once; asking for the process id at
 // every store operation instead cost a tenth of opening the store.
 void ForgetInChild() {
-  // Finalizing the key lookup would touch the parent's connection too.
-  [[maybe_unused]] TStatement* parents = Kept.KeyLookup.release();
+  // Finalizing the statements would touch the parent's connection too.
+  for (std::unique_ptr<TStatement>* statement : {&Kept.Statements.KeyLookup, &Kept.Statements.ValueScan})
+    [[maybe_unused]] TStatement* parents = statement->release();
   Kept = {};
 }
 
-// Whether a statement other than keyLookup is alive on database.
-bool HasOtherStatements(sqlite3* database, const std::unique_ptr<TStatement>& keyLookup) {
+// Whether a statement other than the kept ones is alive on database.
+bool HasOtherStatements(sqlite3* database, const TKeptStatements& kept) {
   for (sqlite3_stmt* statement = sqlite3_next_stmt(database, nullptr); statement != nullptr;
        statement = sqlite3_next_stmt(database, statement))
-    if (!keyLookup || !keyLookup->Is(statement)) return true;
+    if (!kept.Holds(statement)) return true;
   return false;
+}
+
+// A kept statement left stepping would hold its read open, and every later reading on the
+// connection would see the store as it was then. One that did not prepare is not kept: the
+// next use prepares it afresh, after a repair say.
+void ResetForKeeping(std::unique_ptr<TStatement>& statement) {
+  if (!statement) return;
+  if (statement->Prepared()) {
+    statement->Reset();
+  } else {
+    statement.reset();
+  }
 }
 
 [[maybe_unused]] const int ForgottenInChildren = pthread_atfork(nullptr, nullptr, ForgetInChild);
 
 }  // namespace
 
-sqlite3* TKeptConnection::Take(const std::string& path, const TStoreFiles& files,
-                               std::unique_ptr<TStatement>& keyLookup) {
+bool TKeptStatements::Holds(const sqlite3_stmt* handle) const {
+  return (KeyLookup && KeyLookup->Is(handle)) || (ValueScan && ValueScan->Is(handle));
+}
+
+sqlite3* TKeptConnection::Take(const std::string& path, const TStoreFiles& files, TKeptStatements& statements) {
   if (Kept.Database == nullptr) return nullptr;
   if (Kept.Path != path || Kept.Files != files) {
     Drop();
     return nullptr;
   }
   sqlite3* database = Kept.Database;
-  keyLookup = std::move(Kept.KeyLookup);
+  statements = std::move(Kept.Statements);
   Kept = {};
   return database;
 }
 
 void TKeptConnection::Keep(sqlite3* database, const std::string& path, const TStoreFiles& files,
-                           std::unique_ptr<TStatement> keyLookup) {
+                           TKeptStatements statements) {
   if (database == nullptr) return;
   Drop();
-  if (!sqlite3_get_autocommit(database) || HasOtherStatements(database, keyLookup)) {
-    keyLookup.reset();
+  ResetForKeeping(statements.KeyLookup);
+  ResetForKeeping(statements.ValueScan);
+  if (!sqlite3_get_autocommit(database) || HasOtherStatements(database, statements)) {
+    statements = {};
     sqlite3_close(database);
     return;
   }
@@ -69,11 +87,11 @@ void TKeptConnection::Keep(sqlite3* database, const std::string& path, const TSt
   if (sqlite3_db_status(database, SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0) != SQLITE_OK ||
       cached > KeptCacheBytes)
     sqlite3_db_release_memory(database);
-  Kept = {database, path, files, std::move(keyLookup)};
+  Kept = {database, path, files, std::move(statements)};
 }
 
 void TKeptConnection::Drop() {
-  Kept.KeyLookup.reset();
+  Kept.Statements = {};
   sqlite3_close(Kept.Database);
   Kept = {};
 }

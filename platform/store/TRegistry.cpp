@@ -71,6 +71,19 @@ TRegistry::TIntegerRead IntegerRead(const TStatement& row) {
   return read;
 }
 
+// Resets a statement however the reading ends: one kept with the connection and left stepping
+// would hold its read open, and later readings would see the store as it was then.
+class TResetAtEnd {
+public:
+  explicit TResetAtEnd(TStatement& statement) : Statement(statement) {}
+  ~TResetAtEnd() { Statement.Reset(); }
+  TResetAtEnd(const TResetAtEnd&) = delete;
+  TResetAtEnd& operator=(const TResetAtEnd&) = delete;
+
+private:
+  TStatement& Statement;
+};
+
 struct TListedValue {
   std::string Name;
   TRegistry::TIntegerRead Read;
@@ -136,8 +149,8 @@ struct TRegistry::TState {
   // The open key's writes, each prepared at its first use and kept while the key is open: a
   // journal's merge or an import writes thousands of values in one go.
   std::unique_ptr<TStatement> Writes[2];
-  // The key lookup of a read-write connection, kept with it.
-  std::unique_ptr<TStatement> KeyLookup;
+  // The statements kept with a read-write connection; a read-only one's go with it.
+  TKeptStatements Statements;
   // The files a read-write connection was opened on; it is kept for the next operation when the
   // key closes. A read-only one is not kept.
   std::optional<TStoreFiles> Files;
@@ -166,9 +179,11 @@ TKeyOpening TRegistry::OpenKey(const std::string& key, bool canCreate) {
     return State->Opening = {opened.Failure.Busy ? TKeyState::Busy : TKeyState::Failed};
   }
   State->Files = opened.Files;
-  State->KeyLookup = opened.KeyLookup ? std::move(opened.KeyLookup) : PrepareKeyLookup(State->Database);
+  State->Statements = std::move(opened.Statements);
+  std::unique_ptr<TStatement>& keyLookup = State->Statements.KeyLookup;
+  if (!keyLookup) keyLookup = PrepareKeyLookup(State->Database);
   // The keys exist after the first start, so most openings only read.
-  TKeyLookup lookup = FindKey(*State->KeyLookup, key);
+  TKeyLookup lookup = FindKey(*keyLookup, key);
   if (!lookup.Key && canCreate && lookup.Result == SQLITE_DONE) {
     lookup.Key = CreateKey(State->Database, names);
     // The connection's last result says why; one that reads as success is still a failure.
@@ -231,9 +246,9 @@ void TRegistry::CloseKey() {
   if (State->Files && State->Database != nullptr) {
     // This store object's busy timeout goes with it.
     sqlite3_busy_handler(State->Database, WaitWhileBusy, const_cast<int*>(&DefaultBusyTimeoutMs));
-    TKeptConnection::Keep(State->Database, State->DatabasePath, *State->Files, std::move(State->KeyLookup));
+    TKeptConnection::Keep(State->Database, State->DatabasePath, *State->Files, std::move(State->Statements));
   } else {
-    State->KeyLookup.reset();
+    State->Statements = {};
     sqlite3_close(State->Database);
   }
   State->Files.reset();
@@ -359,7 +374,8 @@ void TRegistry::ThrowReadError(std::string_view name, const TIntegerRead& read) 
 std::vector<std::string> TRegistry::GetValueNames() {
   State->Listing.Forget();
   std::vector<TListedValue> values;
-  ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? ORDER BY name",
+  std::unique_ptr<TStatement> rows;
+  ReadValues(rows, std::string("SELECT ") + ValueColumns + " FROM reg_values WHERE key_id = ? ORDER BY name",
              [&](std::string_view name, const TIntegerRead& read) { values.push_back({std::string(name), read}); },
              [&] { values.clear(); });
   std::vector<std::string> names;
@@ -372,21 +388,26 @@ std::vector<std::string> TRegistry::GetValueNames() {
 // The table holds hardly any rows but scores, and a pass over it costs a quarter less than
 // following the name index, which looks up every row in the table again.
 void TRegistry::VisitIntegers(const TIntegerVisitor& visit) {
-  ReadValues(std::string("SELECT ") + ValueColumns + " FROM reg_values NOT INDEXED WHERE key_id = ?", visit);
+  static const std::string scan = std::string("SELECT ") + ValueColumns + " FROM reg_values NOT INDEXED WHERE key_id = ?";
+  ReadValues(State->Statements.ValueScan, scan, visit);
 }
 
-void TRegistry::ReadValues(const std::string& sql, const TIntegerVisitor& visit, const std::function<void()>& restart) {
+void TRegistry::ReadValues(std::unique_ptr<TStatement>& rows, const std::string& sql, const TIntegerVisitor& visit,
+                           const std::function<void()>& restart) {
   if (State->Database == nullptr) return;
   const std::string key = State->KeyPath;
   for (bool again = static_cast<bool>(restart);; again = false) {
+    if (!rows) rows = std::make_unique<TStatement>(State->Database, sql.c_str());
     int step;
     {
-      TStatement rows(State->Database, sql.c_str());
-      rows.Bind(1, State->KeyId);
-      while ((step = rows.Step()) == SQLITE_ROW) visit(rows.TextView(0), IntegerRead(rows));
+      const TResetAtEnd reset(*rows);
+      rows->Bind(1, State->KeyId);
+      while ((step = rows->Step()) == SQLITE_ROW) visit(rows->TextView(0), IntegerRead(*rows));
       if (step == SQLITE_DONE) return;
       State->Failure = SqliteFailure(State->Database, step);
     }
+    // Prepared afresh for the next reading, as one that failed to prepare must be.
+    rows.reset();
     // A listing cut short by a damaged page is not the end of the list: saying so is better
     // than a graph of some of the scores with a wrong average.
     if (!Repair(step, GetDataFailed, key) || !again) Fail(GetDataFailed, key);

@@ -15,6 +15,7 @@
 
 struct TDateTime;
 struct TKey;
+class TStatement;
 enum class TOnConflict;
 
 // A write that failed only because another process held the store's write lock for longer than
@@ -172,10 +173,11 @@ private:
   bool WriteValue(const std::string& name, int type, const std::string& data, TOnConflict onConflict);
   // Ends an opening: the key found, or the connection closed, keeping why.
   TKeyOpening FinishOpening(const std::string& key, const std::optional<TKey>& found, int result);
-  // Calls visit for each row of the open key's values that sql (one parameter, the key) gives.
-  // When the store proves corrupt and its indexes are rebuilt, restart, where given, undoes the
-  // rows visited and the rows are read again.
-  void ReadValues(const std::string& sql, const TIntegerVisitor& visit, const std::function<void()>& restart = {});
+  // Calls visit for each row of the open key's values that sql (one parameter, the key) gives,
+  // run by rows, which is prepared when there is none yet. When the store proves corrupt and its
+  // indexes are rebuilt, restart, where given, undoes the rows visited and the rows are read again.
+  void ReadValues(std::unique_ptr<TStatement>& rows, const std::string& sql, const TIntegerVisitor& visit,
+                  const std::function<void()>& restart = {});
   // Whether result says that the store is corrupt and its indexes have now been rebuilt, so that
   // the failed statement may run again. When the rebuild shows the store damaged, it is moved
   // aside and salvaged, and TStoreDamaged thrown with the sentence about name.

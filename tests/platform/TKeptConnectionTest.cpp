@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +50,13 @@ protected:
     }
     return files;
   }
+  // The names one pass over the key's values visits, in order.
+  static std::vector<std::string> Visited(TRegistry& store) {
+    std::vector<std::string> names;
+    store.VisitIntegers([&](std::string_view name, const TRegistry::TIntegerRead&) { names.emplace_back(name); });
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   std::int32_t Read(const std::string& path, const std::string& name) {
     TRegistry store(path);
     EXPECT_TRUE(store.OpenKey("Scores", false));
@@ -63,15 +72,15 @@ TEST_F(TKeptConnectionTest, SeesWhatOtherProcessesWroteMeanwhile) {
 
   // A child of this process is never handed the parent's connection, though the files are the
   // same; it opens its own and leaves the parent's alone.
-  std::unique_ptr<TStatement> keyLookup;
-  sqlite3* kept = TKeptConnection::Take(StorePath, FilesOf(StorePath), keyLookup);
+  TKeptStatements statements;
+  sqlite3* kept = TKeptConnection::Take(StorePath, FilesOf(StorePath), statements);
   ASSERT_NE(kept, nullptr) << "no connection kept to check with";
-  EXPECT_NE(keyLookup, nullptr) << "the key lookup is prepared again at every opening";
-  TKeptConnection::Keep(kept, StorePath, FilesOf(StorePath), std::move(keyLookup));
+  EXPECT_NE(statements.KeyLookup, nullptr) << "the key lookup is prepared again at every opening";
+  TKeptConnection::Keep(kept, StorePath, FilesOf(StorePath), std::move(statements));
   const pid_t child = fork();
   if (child == 0) {
-    std::unique_ptr<TStatement> childLookup;
-    if (TKeptConnection::Take(StorePath, FilesOf(StorePath), childLookup) != nullptr) _exit(2);
+    TKeptStatements childStatements;
+    if (TKeptConnection::Take(StorePath, FilesOf(StorePath), childStatements) != nullptr) _exit(2);
     try {
       Write(StorePath, "c", 3);
     } catch (...) {
@@ -84,6 +93,62 @@ TEST_F(TKeptConnectionTest, SeesWhatOtherProcessesWroteMeanwhile) {
   EXPECT_EQ(status, 0);
   Write(StorePath, "d", 4);
   EXPECT_EQ(Names(StorePath), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// The pass over a key's values stays prepared with the kept connection: each pass still sees the
+// store as it is then, whoever changed it, however they changed it and however the last pass
+// ended.
+TEST_F(TKeptConnectionTest, TheKeptPassOverTheValuesSeesTheStoreAsItIsNow) {
+  Write(StorePath, "a", 1);
+  {
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", false));
+    EXPECT_EQ(Visited(store), (std::vector<std::string>{"a"}));
+  }
+  TKeptStatements statements;
+  sqlite3* kept = TKeptConnection::Take(StorePath, FilesOf(StorePath), statements);
+  ASSERT_NE(kept, nullptr) << "no connection kept to check with";
+  EXPECT_NE(statements.ValueScan, nullptr) << "the pass is prepared again at every reading";
+  TKeptConnection::Keep(kept, StorePath, FilesOf(StorePath), std::move(statements));
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> namesAfter;
+  };
+  const Case cases[] = {
+      {"another process wrote",
+       [&] { ASSERT_EQ(RunTool("RawValues", {"put", StorePath, "Scores", "b", "4", "02000000"}).ExitCode, 0); },
+       {"a", "b"}},
+      {"another connection changed the schema and wrote",
+       [&] {
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open_v2(StorePath.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(other,
+                                "CREATE INDEX values_by_type ON reg_values (type);"
+                                "INSERT INTO reg_values (key_id, name, type, data)"
+                                " SELECT id, 'c', 4, x'03000000' FROM reg_keys WHERE path = 'Scores'",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(other);
+       },
+       {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    TRegistry store(StorePath);
+    ASSERT_TRUE(store.OpenKey("Scores", false));
+    EXPECT_EQ(Visited(store), c.namesAfter);
+  }
+
+  // A pass its reader cut short, on the same store object, then another process's write.
+  TRegistry store(StorePath);
+  ASSERT_TRUE(store.OpenKey("Scores", false));
+  EXPECT_THROW(store.VisitIntegers([](std::string_view, const TRegistry::TIntegerRead&) { throw std::runtime_error("enough"); }),
+               std::runtime_error);
+  ASSERT_EQ(RunTool("RawValues", {"put", StorePath, "Scores", "d", "4", "04000000"}).ExitCode, 0);
+  EXPECT_EQ(Visited(store), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST_F(TKeptConnectionTest, FilesChangedUnderTheKeptConnectionAreOpenedAfresh) {
