@@ -1,8 +1,9 @@
 // Full repaints of the program's real screens (title with its 100 px label, instructions, a game,
-// time's up and the graph, with its store unchanged and just written), at 1x and at 2x, against
-// the least a repaint could cost, one fill of the buffer of that scale by Qt's fastest fill; the
-// canvas's own fill against that same fill; and a scene of the main
-// window (background, four button gradients, a line of text) against QPainter drawing it.
+// time's up and the graph, with its store unchanged and just written, and over stores of 10 to
+// 1,000,000 scores), at 1x and at 2x, against the least a repaint could cost, one fill of the
+// same buffer by Qt's fastest fill timed in turns with it; the canvas's own fill against that
+// same fill; and a scene of the main window (background, four button gradients, a line of text)
+// against QPainter drawing it.
 #include <benchmark/benchmark.h>
 
 #include <QColor>
@@ -93,9 +94,8 @@ class TFillReference {
 public:
   // The form keeps its buffer to itself; a fill between two full repaints changes nothing they
   // draw, since each starts by filling the background.
-  explicit TFillReference(const TBitmap& buffer) : TFillReference(const_cast<TBitmap&>(buffer)) {}
-  explicit TFillReference(TBitmap& buffer)
-      : Buffer(buffer),
+  explicit TFillReference(const TBitmap& buffer)
+      : Buffer(const_cast<TBitmap&>(buffer)),
         Image(reinterpret_cast<uchar*>(Buffer.Pixels.data()), Buffer.Width, Buffer.Height, Buffer.Width * 4,
               QImage::Format_RGB32) {}
   void Fill() {
@@ -115,8 +115,7 @@ private:
 // benchmark's; the fill's mean is its counter "fill".
 class TInTurnsWithAFill {
 public:
-  template <typename TBuffer>
-  TInTurnsWithAFill(benchmark::State& state, TBuffer& buffer) : State(state), Reference(buffer) {}
+  TInTurnsWithAFill(benchmark::State& state, const TBitmap& buffer) : State(state), Reference(buffer) {}
   ~TInTurnsWithAFill() {
     if (State.iterations() > 0)
       State.counters["fill"] = benchmark::Counter(FillSeconds * 1e6 / static_cast<double>(State.iterations()));

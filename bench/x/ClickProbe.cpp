@@ -73,8 +73,8 @@ namespace {
 // its border, in device pixels.
 struct TBlockLook {
   int Scale = 1;
-  int Side = 17;
-  int Corner = 1;
+  int Side() const { return 17 * Scale; }
+  int Corner() const { return Scale; }
 };
 TBlockLook Look;
 constexpr const char* Title = "Blinkshot";
@@ -83,6 +83,11 @@ using TClock = std::chrono::steady_clock;
 
 double MsBetween(TClock::time_point from, TClock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// What is left of the time until end, in whole ms.
+int MsUntil(TClock::time_point end) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
 }
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -111,7 +116,7 @@ struct TDamageWatch {
   std::optional<XEvent> NextEvent(int timeoutMs) const {
     const TClock::time_point end = TClock::now() + std::chrono::milliseconds(timeoutMs);
     while (XPending(X) == 0) {
-      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
+      const int left = MsUntil(end);
       if (left <= 0) return std::nullopt;
       pollfd connection{ConnectionNumber(X), POLLIN, 0};
       poll(&connection, 1, left);
@@ -143,13 +148,13 @@ TImage ReadWindow(Display* x, Window window, int left, int top, int width, int h
 // The block's outline at (left, top) of the image: the four sides without their corners, each
 // one colour, the same colour all round and not the background's, round a face of another.
 bool IsBlockAt(const TImage& image, int left, int top, unsigned long background) {
-  const int last = Look.Side - 1;
-  const unsigned long border = image.At(left + Look.Corner, top);
+  const int last = Look.Side() - 1;
+  const unsigned long border = image.At(left + Look.Corner(), top);
   // Not a stroke of a big text, which can hold a square of its colour: the face and the corner
   // are not the border's colour.
-  if (border == background || image.At(left, top) == border || image.At(left + Look.Side / 2, top + Look.Side / 2) == border)
+  if (border == background || image.At(left, top) == border || image.At(left + Look.Side() / 2, top + Look.Side() / 2) == border)
     return false;
-  for (int i = Look.Corner; i < Look.Side - Look.Corner; ++i) {
+  for (int i = Look.Corner(); i < Look.Side() - Look.Corner(); ++i) {
     if (image.At(left + i, top) != border || image.At(left + i, top + last) != border ||
         image.At(left, top + i) != border || image.At(left + last, top + i) != border)
       return false;
@@ -180,14 +185,14 @@ struct TBlock {
 std::optional<TBlock> FindBlock(Display* x, Window window, int width, int height) {
   const TImage image = ReadWindow(x, window, 0, 0, width, height);
   const unsigned long background = Background(image, width, height);
-  for (int top = 0; top + Look.Side <= height; ++top)
-    for (int left = 0; left + Look.Side <= width; ++left)
+  for (int top = 0; top + Look.Side() <= height; ++top)
+    for (int left = 0; left + Look.Side() <= width; ++left)
       if (IsBlockAt(image, left, top, background)) return TBlock{left, top, background};
   return std::nullopt;
 }
 
 bool BlockStillAt(Display* x, Window window, const TBlock& block) {
-  const TImage image = ReadWindow(x, window, block.Left, block.Top, Look.Side, Look.Side);
+  const TImage image = ReadWindow(x, window, block.Left, block.Top, Look.Side(), Look.Side());
   return IsBlockAt(image, 0, 0, block.Background);
 }
 
@@ -199,8 +204,7 @@ std::optional<TClock::time_point> WaitForBlockToLeave(Display* x, const TDamageW
                                                       Window window, const TBlock& block) {
   const TClock::time_point end = TClock::now() + std::chrono::seconds(2);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
-    const std::optional<XEvent> event = watch.NextEvent(static_cast<int>(left));
+    const std::optional<XEvent> event = watch.NextEvent(MsUntil(end));
     if (!event) return std::nullopt;
     if (!watch.IsDamage(*event)) continue;
     const TClock::time_point seen = TClock::now();
@@ -232,7 +236,7 @@ std::optional<TBlock> AwaitBlock(Display* x, Window window, const XWindowAttribu
 void PressOn(Display* x, Window window, const XWindowAttributes& attributes, const TBlock& block) {
   int screenX = 0, screenY = 0;
   Window child;
-  XTranslateCoordinates(x, window, attributes.root, block.Left + Look.Side / 2, block.Top + Look.Side / 2, &screenX,
+  XTranslateCoordinates(x, window, attributes.root, block.Left + Look.Side() / 2, block.Top + Look.Side() / 2, &screenX,
                         &screenY, &child);
   XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
   XFlush(x);
@@ -312,7 +316,7 @@ int Pace(Display* x, Window window, pid_t pid, int intervalMs, int durationMs) {
     if (const std::optional<TBlock> seen = FindBlock(x, window, attributes.width, attributes.height)) block = seen;
     int screenX = 0, screenY = 0;
     Window child;
-    XTranslateCoordinates(x, window, attributes.root, block->Left + Look.Side / 2, block->Top + Look.Side / 2, &screenX,
+    XTranslateCoordinates(x, window, attributes.root, block->Left + Look.Side() / 2, block->Top + Look.Side() / 2, &screenX,
                           &screenY, &child);
     XTestFakeMotionEvent(x, -1, screenX, screenY, CurrentTime);
     XTestFakeButtonEvent(x, 1, True, CurrentTime);
@@ -351,10 +355,6 @@ struct TScreenWatch {
   const TDamageWatch Events;
   const Damage Screen;
 };
-
-int MsUntil(TClock::time_point end) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
-}
 
 // The program a window belongs to: its class, as Qt names it after the program.
 std::string WindowClass(Display* x, Window window) {
@@ -607,7 +607,7 @@ int main(int argc, char** argv) {
   if (mode == "click" && argc <= 5) {
     const int scale = argc == 5 ? std::atoi(argv[4]) : 1;
     if (scale < 1) Usage();
-    Look = {scale, 17 * scale, scale};
+    Look = {scale};
     return Click(x, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]));
   }
   if (mode == "pace" && argc == 6)

@@ -21,7 +21,7 @@ void InstallFontSubstitutes() {
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray rules = file.readAll();
   // The system's rules and ours are read before the font set is built, so that it is built once,
-  // with the folder ours add: building it twice was a fifth of the time to the first frame.
+  // with the folder ours add, rather than again before the first frame.
   FcConfig* config = FcInitLoadConfig();
   if (config == nullptr) return;
   if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue))

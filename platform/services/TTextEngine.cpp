@@ -219,7 +219,7 @@ struct TLaidOutText {
 // The glyphs' outlines as the face gives them, with room for anti-aliasing and a made-up bold's
 // thickening, and the underline's band below them. Only this box is kept of a drawing and
 // checked before it is copied again: the text's whole box would add its empty leading and
-// descent, a third more pixels for a big title.
+// descent.
 TRect InkBox(const TQtFont& font, const std::vector<TGlyph>& glyphs, int width, bool underline) {
   const int ascent = font.Metrics.Ascent;
   TRect ink = underline ? TRect{0, ascent, width, font.Metrics.Height} : TRect{};

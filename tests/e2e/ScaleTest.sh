@@ -11,14 +11,6 @@ FORM=E4E8EF   # the theme's window background
 LINE=C5C5C5   # borders of buttons and the block
 PAPER=FFFFFF  # the instructions' background
 
-# device SCALE DESIGN...: where design coordinates land, rounded half up as the canvas snaps them.
-device() {
-  local scale=$1
-  shift
-  for v in "$@"; do awk -v s="$scale" -v v="$v" 'BEGIN { printf "%d ", int(v * s + 0.5) }'; done
-  echo
-}
-
 check_scale() (
   local scale=$1 expected=$2
   export SCREEN_SIZE=2560x2048 QT_SCALE_FACTOR=$scale

@@ -22,6 +22,14 @@ fail() {
   exit 1
 }
 
+# device SCALE DESIGN...: where design coordinates land, rounded half up as the canvas snaps them.
+device() {
+  local scale=$1
+  shift
+  for v in "$@"; do awk -v s="$scale" -v v="$v" 'BEGIN { printf "%d ", int(v * s + 0.5) }'; done
+  echo
+}
+
 # start_blinkshot BINARY: the program on this desktop with a store of the test's own; APP is its
 # process, which the clean-up ends.
 start_blinkshot() {
