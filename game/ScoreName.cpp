@@ -118,14 +118,15 @@ std::uint64_t LoadWord(const char* bytes) {
 
 }  // namespace
 
-std::optional<TScoreNameKey> ScoreNameKey(std::string_view name) {
-  if (name.size() != NameLength) return std::nullopt;
+bool ScoreNameKey(std::string_view name, TScoreNameKey& key) {
+  if (name.size() != NameLength) return false;
   const std::uint64_t words[] = {LoadWord(name.data() + WordStarts[0]), LoadWord(name.data() + WordStarts[1]),
                                  LoadWord(name.data() + WordStarts[2])};
   if (!FollowsForm<WordStarts[0]>(words[0]) || !FollowsForm<WordStarts[1]>(words[1]) ||
       !FollowsForm<WordStarts[2]>(words[2]))
-    return std::nullopt;
-  return TScoreNameKey{FirstByteHighest(words[0]), FirstByteHighest(words[1]), FirstByteHighest(words[2])};
+    return false;
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = FirstByteHighest(words[i]);
+  return true;
 }
 
 std::string NameOfKey(const TScoreNameKey& key) {

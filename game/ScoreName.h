@@ -43,9 +43,10 @@ std::optional<TDateTime> ParseScoreValueName(std::string_view name);
 // stored name at every paint: this checks the form eight bytes at a time, without parsing the
 // fields, and keeps the name in 24 bytes without an allocation.
 using TScoreNameKey = std::array<std::uint64_t, 3>;
-// The key of name when it is in the score form (its fields need not make a moment that exists);
-// nothing otherwise.
-std::optional<TScoreNameKey> ScoreNameKey(std::string_view name);
+// Whether name is in the score form (its fields need not make a moment that exists); its key is
+// then written to key, which is left alone otherwise. The graph makes one for every stored name
+// at each paint, straight into the slot that keeps it: a key handed back was copied there again.
+bool ScoreNameKey(std::string_view name, TScoreNameKey& key);
 // The name key was made from.
 std::string NameOfKey(const TScoreNameKey& key);
 

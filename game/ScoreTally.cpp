@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,10 +26,12 @@ struct TOwnScore {
 // The NewestScoreCount greatest names in the score form offered so far, in order, in a fixed
 // buffer. The store keeps its names much in the order the games were played, so a new name
 // nearly always goes at the end: the kept names move up the buffer instead of shifting fifty
-// entries down for every name, and are moved back to its start each time it fills.
+// entries down for every name, and are moved back to its start each time it fills. A name's
+// key is made in the slot after the kept ones, where it mostly stays.
 class TNewestOwnScores {
 public:
-  void Offer(const TOwnScore& score);
+  // Whether name is in the score form; its score is then offered.
+  bool Offer(std::string_view name, std::int32_t score);
   std::span<const TOwnScore> Kept() const { return {Slots.data() + First, End - First}; }
 
 private:
@@ -41,7 +42,7 @@ private:
 
 bool ComesBefore(const TOwnScore& a, const TOwnScore& b) { return a.Key < b.Key; }
 
-void TNewestOwnScores::Offer(const TOwnScore& score) {
+bool TNewestOwnScores::Offer(std::string_view name, std::int32_t score) {
   if (End == Slots.size()) {
     std::copy(Slots.begin() + static_cast<std::ptrdiff_t>(First), Slots.end(), Slots.begin());
     End -= First;
@@ -49,15 +50,14 @@ void TNewestOwnScores::Offer(const TOwnScore& score) {
   }
   const auto kept = Slots.begin() + static_cast<std::ptrdiff_t>(First);
   const auto end = Slots.begin() + static_cast<std::ptrdiff_t>(End);
-  if (kept == end || ComesBefore(end[-1], score)) {
-    *end = score;
-  } else {
-    if (End - First == NewestScoreCount && ComesBefore(score, *kept)) return;
-    const auto at = std::upper_bound(kept, end, score, ComesBefore);
-    std::move_backward(at, end, end + 1);
-    *at = score;
+  if (!ScoreNameKey(name, end->Key)) return false;
+  end->Score = score;
+  if (kept != end && !ComesBefore(end[-1], *end)) {
+    if (End - First == NewestScoreCount && ComesBefore(*end, *kept)) return true;
+    std::rotate(std::upper_bound(kept, end, *end, ComesBefore), end, end + 1);
   }
   if (++End - First > NewestScoreCount) ++First;
+  return true;
 }
 
 // ---- Names of any other form ----
@@ -152,11 +152,7 @@ TScoreTally TallyScores(TRegistry& store) {
       return;
     }
     tally.Summary.Add(read.Value);
-    if (const std::optional<TScoreNameKey> key = ScoreNameKey(name)) {
-      own.Offer({*key, read.Value});
-    } else {
-      others.Offer(name, read.Value);
-    }
+    if (!own.Offer(name, read.Value)) others.Offer(name, read.Value);
   });
   if (!unreadable.empty()) ThrowFirstReadError(store, unreadable);
   if (others.Empty()) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,17 +77,25 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
 char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// What the C locale's comparison gives for two ASCII texts, byte by byte: A to Z folded to a
-// to z, then the shorter text of two that agree as far as it goes first.
-int CompareFoldedAscii(std::string_view a, std::string_view b) {
+// What the C locale's comparison gives, worked out from the bytes while they are ASCII: A to Z
+// folded to a to z, then the shorter text of two that agree as far as it goes first. The C
+// locale compares the characters one by one with case folded, and an ASCII start is the same
+// characters in UTF-8 and UTF-16, so the first ASCII pair that differs decides. A character
+// beyond ASCII, at or before that pair or after the shorter text, leaves it to the collator:
+// some fold to ASCII letters, such as the Kelvin sign to k. Nothing when it does.
+std::optional<int> CompareFoldedAscii(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
+    if (!IsAscii(a[i]) || !IsAscii(b[i])) return std::nullopt;
     const char x = FoldedAscii(a[i]);
     const char y = FoldedAscii(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
+  if (!IsAscii(a.substr(common)) || !IsAscii(b.substr(common))) return std::nullopt;
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
@@ -94,7 +103,9 @@ int CompareFoldedAscii(std::string_view a, std::string_view b) {
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   static const bool cLocale = IsCLocale(UserCollator());
-  if (cLocale && IsAscii(a) && IsAscii(b)) return CompareFoldedAscii(a, b);
+  if (cLocale) {
+    if (const std::optional<int> order = CompareFoldedAscii(a, b)) return *order;
+  }
   const TAsciiText asciiA(a);
   const TAsciiText asciiB(b);
   if (asciiA.Widened() && asciiB.Widened()) return UserCollator().compare(asciiA.View(), asciiB.View());

@@ -39,10 +39,12 @@ std::string DwordBytes(std::int32_t value) {
 
 // Short data reads as the low bytes of the number, the rest zero.
 std::int32_t DwordValue(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+  // Nearly every value is four bytes long: read in one go, where the loop below takes a shift
+  // that depends on the last.
+  if (bytes.size() == 4) return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
   std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) bits |= byte(i) << (8 * i);
   return static_cast<std::int32_t>(bits);
 }
 
@@ -52,23 +54,23 @@ std::int32_t DwordValue(std::string_view bytes) {
 // typeof and length without loading the data, and the CASE loads only short data.
 constexpr const char* ValueColumns = "name, type, CASE WHEN typeof(data) = 'blob' AND length(data) <= 4 THEN data END";
 
-// A row of ValueColumns read as ReadInteger reads it. Data that is not a short blob fails before
-// the type is looked at.
-TRegistry::TIntegerRead IntegerRead(const TStatement& row) {
+// A row of ValueColumns read as ReadInteger reads it, into read. Data that is not a short blob
+// fails before the type is looked at. Each field is written on its own: a read handed back whole
+// was put together on the stack from a store of each field and one load of both, which the
+// processor cannot forward, at every score of every paint.
+void ReadIntegerRow(const TStatement& row, TRegistry::TIntegerRead& read) {
   using TFault = TRegistry::TIntegerRead::TFault;
-  TRegistry::TIntegerRead read;
   read.Type = static_cast<int>(row.Integer(1));
-  // Asking for the bytes first spares asking for the type of every score: the graph reads every
-  // one at each paint.
-  const char* bytes = row.BlobBytes(2);
-  if (bytes == nullptr && !row.IsBlob(2)) {
+  read.Value = 0;
+  const std::optional<std::string_view> data = row.BlobOnly(2);
+  if (!data) {
     read.Fault = TFault::NotShortData;
   } else if (read.Type != RegDword) {
     read.Fault = TFault::NotInteger;
   } else {
-    read.Value = DwordValue({bytes == nullptr ? "" : bytes, row.Bytes(2)});
+    read.Fault = TFault::None;
+    read.Value = DwordValue(*data);
   }
-  return read;
 }
 
 // Resets a statement however the reading ends: one kept with the connection and left stepping
@@ -342,7 +344,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
       query.Bind(1, State->KeyId);
       query.Bind(2, name);
       const int step = query.Step();
-      if (step == SQLITE_ROW) read = IntegerRead(query);
+      if (step == SQLITE_ROW) ReadIntegerRow(query, read);
       if (step != SQLITE_ROW && step != SQLITE_DONE) State->Failure = SqliteFailure(State->Database, step);
       return step;
     };
@@ -402,7 +404,11 @@ void TRegistry::ReadValues(std::unique_ptr<TStatement>& rows, const std::string&
     {
       const TResetAtEnd reset(*rows);
       rows->Bind(1, State->KeyId);
-      while ((step = rows->Step()) == SQLITE_ROW) visit(rows->TextView(0), IntegerRead(*rows));
+      TIntegerRead read;
+      while ((step = rows->Step()) == SQLITE_ROW) {
+        ReadIntegerRow(*rows, read);
+        visit(rows->TextView(0), read);
+      }
       if (step == SQLITE_DONE) return;
       State->Failure = SqliteFailure(State->Database, step);
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,23 +37,36 @@ public:
   int Step() { return Handle == nullptr ? Prepare : sqlite3_step(Handle); }
 
   std::int64_t Integer(int column) const { return sqlite3_column_int64(Handle, column); }
-  bool IsBlob(int column) const { return sqlite3_column_type(Handle, column) == SQLITE_BLOB; }
-  // The bytes of a blob; null for null, and for an empty blob, which IsBlob tells apart.
-  const char* BlobBytes(int column) const { return static_cast<const char*>(sqlite3_column_blob(Handle, column)); }
-  std::size_t Bytes(int column) const { return static_cast<std::size_t>(sqlite3_column_bytes(Handle, column)); }
+  // Each of these takes its column's value with one call into the statement and reads it from
+  // there: every call into the statement checks the statement and its connection again, and the
+  // graph reads every score's columns at each paint. SQLite does not guard a value so taken
+  // against other threads, and a statement here stays on its connection's one thread.
   // The views are valid until the next step.
   std::string_view TextView(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(Handle, column));
-    return {text == nullptr ? "" : text, Bytes(column)};
+    sqlite3_value* value = sqlite3_column_value(Handle, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return {text == nullptr ? "" : text, Size(value)};
   }
+  // The bytes of any value, as SQLite gives them for a blob: the text of text and of a number,
+  // nothing of null.
   std::string_view BlobView(int column) const {
-    const char* bytes = BlobBytes(column);
-    return {bytes == nullptr ? "" : bytes, Bytes(column)};
+    sqlite3_value* value = sqlite3_column_value(Handle, column);
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    return {bytes == nullptr ? "" : bytes, Size(value)};
+  }
+  // The bytes of a blob, an empty one too; nothing for a value of any other type.
+  std::optional<std::string_view> BlobOnly(int column) const {
+    sqlite3_value* value = sqlite3_column_value(Handle, column);
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    if (bytes == nullptr && sqlite3_value_type(value) != SQLITE_BLOB) return std::nullopt;
+    return std::string_view{bytes == nullptr ? "" : bytes, Size(value)};
   }
   std::string Text(int column) const { return std::string(TextView(column)); }
   std::string Blob(int column) const { return std::string(BlobView(column)); }
 
 private:
+  static std::size_t Size(sqlite3_value* value) { return static_cast<std::size_t>(sqlite3_value_bytes(value)); }
+
   sqlite3_stmt* Handle = nullptr;
   int Prepare = SQLITE_OK;
 };

@@ -83,16 +83,18 @@ TEST(ScoreName, FastKeyTakesExactlyTheNamesOfTheForm) {
         std::string name = base;
         name[at] = byte;
         SCOPED_TRACE(testing::PrintToString(name));
-        const std::optional<TScoreNameKey> key = ScoreNameKey(name);
-        EXPECT_EQ(key.has_value(), FollowsFormPlainly(name));
-        if (key) {
-          EXPECT_EQ(NameOfKey(*key), name);
+        TScoreNameKey key{};
+        const bool inForm = ScoreNameKey(name, key);
+        EXPECT_EQ(inForm, FollowsFormPlainly(name));
+        if (inForm) {
+          EXPECT_EQ(NameOfKey(key), name);
         }
       }
     }
   }
   for (const char* name : {"", "2009*03*07*14*05*09*04", "2009*03*07*14*05*09*0450", "Highscore"}) {
-    EXPECT_FALSE(ScoreNameKey(name).has_value()) << name;
+    TScoreNameKey key{};
+    EXPECT_FALSE(ScoreNameKey(name, key)) << name;
   }
 }
 
@@ -114,7 +116,10 @@ TEST(ScoreName, FastKeysCompareAsTheirNames) {
     const std::string& a = names[i - 1];
     const std::string& b = names[i];
     SCOPED_TRACE(a + " " + b);
-    EXPECT_EQ(*ScoreNameKey(a) < *ScoreNameKey(b), a < b);
+    TScoreNameKey keyA{};
+    TScoreNameKey keyB{};
+    ASSERT_TRUE(ScoreNameKey(a, keyA) && ScoreNameKey(b, keyB));
+    EXPECT_EQ(keyA < keyB, a < b);
   }
 }
 

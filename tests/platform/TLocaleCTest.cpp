@@ -31,7 +31,12 @@ TEST_F(TLocaleInC, ComparesCharactersWithCaseFolded) {
   const Case cases[] = {{"a", "B", -1}, {"A", "a", 0}, {"Été", "éTÉ", 0}, {"Z", "é", -1}, {"", "a", -1},
                         // Letters are folded before they are compared with the signs between
                         // the two cases, and a text that agrees as far as it goes comes first.
-                        {"_", "A", -1}, {"Z", "[", 1}, {"ab", "A", 1}, {"game 10", "GAME 9", -1}};
+                        {"_", "A", -1}, {"Z", "[", 1}, {"ab", "A", 1}, {"game 10", "GAME 9", -1},
+                        // ASCII bytes decide only up to the first character beyond ASCII: the
+                        // Kelvin sign and the long s fold to k and s, which their bytes, above
+                        // every ASCII byte, would not say, there or at the end of the shorter.
+                        {"game 1K", "GAME 1k", 0}, {"xK", "xl", -1}, {"ſa", "sb", -1}, {"S", "sſ", -1},
+                        {"game 1ſ", "game 2", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " : " << c.b);
     EXPECT_EQ(Sign(AnsiCompareText(c.a, c.b)), c.sign);
