@@ -54,7 +54,8 @@ public:
     const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
     return {bytes == nullptr ? "" : bytes, Size(value)};
   }
-  // The bytes of a blob, an empty one too; nothing for a value of any other type.
+  // The bytes of a blob, an empty one too; nothing for null. For a column that holds only blobs
+  // and nulls: a number or text comes back converted, as BlobView gives it.
   std::optional<std::string_view> BlobOnly(int column) const {
     sqlite3_value* value = sqlite3_column_value(Handle, column);
     const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
