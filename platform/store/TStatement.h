@@ -49,11 +49,7 @@ public:
   }
   // The bytes of any value, as SQLite gives them for a blob: the text of text and of a number,
   // nothing of null.
-  std::string_view BlobView(int column) const {
-    sqlite3_value* value = sqlite3_column_value(Handle, column);
-    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
-    return {bytes == nullptr ? "" : bytes, Size(value)};
-  }
+  std::string_view BlobView(int column) const { return BlobOnly(column).value_or(std::string_view{}); }
   // The bytes of a blob, an empty one too; nothing for null. For a column that holds only blobs
   // and nulls: a number or text comes back converted, as BlobView gives it.
   std::optional<std::string_view> BlobOnly(int column) const {
